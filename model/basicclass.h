@@ -1,0 +1,122 @@
+#pragma once
+
+#include "model/errors.h"
+#include "model/heaparray.h"
+
+#include <QString>
+
+struct ColorNames;
+struct ViewSettings;
+class ColorMapClass;
+
+// Parses "#RRGGBB" into red, green and blue in 0..1; a pair that is not hexadecimal gives 0.
+void colorFromText(const QString &text, float rgb[3]);
+
+// The common part of every block (zone) of a model: vertices, vertex functions, ranges,
+// bounding box, colours, the model's display settings, render data and the five display
+// lists. Arrays are null (empty HeapArray) when absent; counts follow the arrays.
+class BasicClass
+{
+public:
+    BasicClass();
+    ~BasicClass();
+    BasicClass(const BasicClass &) = delete;
+    BasicClass &operator=(const BasicClass &) = delete;
+
+    virtual void reset();
+    virtual void release();
+
+    void copySettingsTo(BasicClass *out) const;
+    void copyDataTo(BasicClass *out) const;
+    int computeSize();
+    void applyColorNames(const ColorNames &names, const QString &fileName);
+    void setAlpha(double a);
+    void clearSelectedFaces();
+
+    // Display lists and drawing.
+    void compileLists(int funcIndex, const double *points, int pointCount, bool coloredIsolines);
+    void drawBlock(ColorMapClass &colorMap, int funcIndex, const ViewSettings &settings);
+
+    // Isolines.
+    void generateLines(int count, int period, float alpha, float brightness);
+    void generateLines(double t);
+    static void sortThreeByValue(int out[3], const double values[3]);
+
+    // 1. Colours (RGBA floats in 0..1).
+    float pointsColor[4];
+    float edgesColor[4];
+    float frontFacesColor[4];
+    float backFacesColor[4];
+    float singleColor[4];
+    float overrideColor[4];
+    float boundaryEdgesColor[4];
+    float selectionColor[4];
+    float isolinesColor[4];
+    // 2.-6. Box and extent.
+    float bboxMin[3];
+    float bboxMax[3];
+    float halfExtent[3];
+    float centroid[3];
+    float radius;
+    float size;
+    // 7.-8. Function ranges.
+    HeapArray<float> vertFuncMin;
+    HeapArray<float> vertFuncMax;
+    HeapArray<float> cellFuncMin;
+    HeapArray<float> cellFuncMax;
+    // 9.-10.
+    unsigned char accumulateSelection;
+    int zoneNumber;
+    // 11. Display settings, copied whole from the model.
+    bool showPoints;
+    int edgesMode;
+    int facesMode;
+    bool transparent;
+    double opacity;
+    bool colorLines;
+    unsigned char intersectionState;
+    bool showAxes;
+    bool showIn3D;
+    int ijkI;
+    int ijkJ;
+    int ijkK;
+    int ijkZone;
+    bool showBBox;
+    bool showInnerEdges;
+    // 12.-19. Geometry and vertex functions.
+    QString name;
+    int CountOfVertices;
+    HeapArray<double> vertices;            // x, y, z per vertex
+    int countOfCF;
+    int CountOfFunctions;
+    HeapTable<double> vertFuncs;           // CountOfFunctions arrays of CountOfVertices values
+    HeapArray<unsigned char> vertFuncFlags;
+    HeapArray<float> vertexExtras;         // vertexExtraCount values per vertex
+    int vertexExtraCount;
+    // 20. Render data.
+    HeapArray<float> edgeLinePoints;       // x, y, z; two points per segment
+    int edgeLinePointCount;
+    HeapArray<int> borderEdges;            // two vertex indices per edge
+    int borderEdgeCount;                   // number of indices
+    HeapArray<float> triangleVertices;     // x, y, z; three per triangle
+    int triangleVertexCount;
+    HeapArray<float> triangleNormals;      // x, y, z per triangle vertex
+    HeapArray<float> selectedFaceVertices;
+    int selectedFaceVertexCount;
+    HeapArray<float> selectedFaceNormals;
+    HeapArray<float> texCoords;            // one per triangle vertex
+    HeapArray<unsigned char> vertexColors; // RGBA per triangle vertex
+    HeapArray<float> isolinePoints;        // x, y, z; two per segment
+    HeapArray<unsigned char> isolineColors;// RGBA per isoline point
+    int isolinePointCount;
+    HeapArray<double> viewPoints;          // x, y, z
+    HeapArray<int> viewPointIds;
+    int viewPointCount;
+    // 21.-22.
+    int listBase;
+    int modelColor[3];
+
+protected:
+    void releaseBase();
+    void resetBase();
+};

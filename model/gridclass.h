@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/basicclass.h"
+
+// A structured I x J x K block; vertex (i, j, k) is number i + I*(j + J*k). Cell functions
+// are stored per function over the max(I-1,1)*max(J-1,1)*max(K-1,1) cells.
+class GridClass : public BasicClass
+{
+public:
+    GridClass();
+    ~GridClass();
+
+    void reset() override;
+    void release() override;
+
+    GridClass *clone() const;
+    int computeCellsFuncs();
+
+    // Number of cells (an axis of one vertex counts as one layer).
+    int cellCountTotal() const;
+    int vertexIndex(int i, int j, int k) const { return i + I * (j + J * k); }
+    int cellIndex(int i, int j, int k) const
+    {
+        return i + (I - 1) * (j + (J - 1) * k);
+    }
+
+    // --- render data ---
+    int prepareData();
+
+    // --- IJK slices ---
+
+    // --- selection ---
+
+    // --- cuts, isosurfaces ---
+
+    // --- writers ---
+
+    int I = -1;
+    int J = -1;
+    int K = -1;
+    HeapTable<double> cellFuncs;   // countOfCF arrays, one value per cell
+
+private:
+    void releaseGrid();
+};

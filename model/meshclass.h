@@ -1,0 +1,70 @@
+#pragma once
+
+#include "model/basicclass.h"
+#include "model/celltype.h"
+
+#include <QList>
+
+struct SelectionFrustum;
+
+// An unstructured block: cells stored per cell type in tables of CELL_TYPE_COUNT entries,
+// with materials, cell functions, filter and selection flags, vertex marks, the visible
+// faces of its shown cells and the table that maps drawn triangles back to cells.
+class MeshClass : public BasicClass
+{
+public:
+    MeshClass();
+    ~MeshClass();
+
+    void reset() override;
+    void release() override;
+
+    MeshClass *clone() const;
+    // True when some cell refers to a vertex outside 0..CountOfVertices-1.
+    bool checkIndices() const;
+    int computeCellsFuncs();
+    int prepareData();
+    QList<int> usedMaterials() const;
+
+    // --- render data of the visible faces ---
+    int buildVisibleFaces(const QList<int> &materials);
+    int buildFaceBuffers(int function, float fmin, float fmax, bool smooth, int functionKind);
+    // True when either step failed.
+    bool buildView(const QList<int> &materials, int function, float fmin, float fmax,
+                   bool smooth, int functionKind);
+
+    // --- selected and picked cells ---
+    int buildSelectedFaces();
+    int buildSelectedFaceBuffers();
+    void drawPickedCell(int triangle);
+
+    // --- selection ---
+    void clearSelection();
+
+    // --- border edges ---
+
+    // --- surfaces, splicing ---
+
+    // --- extraction ---
+
+    // --- cuts and filters ---
+
+    // Cell data.
+    int cellCount[CELL_TYPE_COUNT];
+    HeapTable<int> cellVertices;            // nodesOf(t) indices per cell
+    HeapTable<double> cellFuncs;            // countOfCF values per cell, cell-major
+    HeapTable<int> cellMaterials;           // one per cell
+    bool typeShown[CELL_TYPE_COUNT];
+    HeapTable<unsigned char> cellFilter;    // 1: the cell passes the cut/range filter
+    HeapTable<unsigned char> cellSelected;  // 1: the cell is selected
+    HeapArray<unsigned char> vertexMarks;   // one per vertex
+    HeapArray<int> pickTable;               // (cell type, cell index) per drawn triangle
+    int faceCount[FACE_TABLE_SIZE];
+    int selFaceCount[FACE_TABLE_SIZE];
+    HeapArray<int> faceList[FACE_TABLE_SIZE];    // n indices, material, type, cell per face
+    HeapArray<int> selFaceList[FACE_TABLE_SIZE]; // n indices per face
+
+private:
+    void resetMesh();
+    void releaseMesh();
+};

@@ -1,0 +1,244 @@
+#pragma once
+
+#include "model/clipplaneclass.h"
+#include "model/errors.h"
+#include "model/gridclass.h"
+#include "model/heaparray.h"
+#include "model/meshclass.h"
+#include "model/transformclass.h"
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QTextStream;
+class QDataStream;
+class QTreeWidgetItem;
+class QLabel;
+class QGLWidget;
+class ColorMapClass;
+struct ColorNames;
+struct ViewSettings;
+struct SelectionFrustum;
+
+// One model: a named set of mesh and grid blocks with the file it came from, its colour and
+// visibility, the display settings it pushes into its blocks, function names and ranges,
+// picks, stereo parameters, transform, clip plane and its place in the tree of models.
+class ModelClass : public QObject
+{
+    Q_OBJECT
+public:
+    ModelClass();
+    ~ModelClass() override;
+
+    // Accessors.
+    QString getName() const { return name; }
+    QString getFileName() const { return fileName; }
+    void setName(const QString &n) { name = n; }
+    bool isVisible() const { return visible; }
+    int getViewEdges() const { return edgesMode; }
+    int getViewFaces() const { return facesMode; }
+    bool getViewColorLines() const { return colorLines; }
+    bool getMassSelect() const { return massSelect; }
+    void setListBase(int base) { listBase = base; }
+
+    // Transform forwarding.
+    void rotateX(float a);
+    void rotateY(float a);
+    void rotateZ(float a);
+    void moveX(float d);
+    void moveY(float d);
+    void scale(float f);
+    void resetTransform();
+
+    QString displayName() const;
+    QColor getColor() const;
+    void setColor(int r, int g, int b);
+    void setViewPoint(bool on);
+    void setViewEdges(int mode);
+    void setViewFaces(int mode);
+    void setViewColorLines(bool on);
+    void setMassSelect(bool on);
+    void setOpacity(bool transparentOn, double value);
+    void applyColorSettings(const ColorNames &names);
+    void clearColorLines();
+    void clearPicksAndSelection();
+    void fillMissingMaterials();
+    void collectMaterials();
+    int prepareData();
+    float getFullRadius() const;
+    float getPlacedRadius() const;
+    float getClampedFullRadius() const;
+    int countDescendants() const;
+    void setParentModel(ModelClass *p);
+    void clearData();
+    void copySettingsTo(ModelClass *out) const;
+    // Number of blocks (meshes and grids).
+    int blockCount() const { return int(meshes.size() + grids.size()); }
+
+    // --- loading dispatch ---
+    static bool isSupportedFile(const QString &path);
+    int loadFile(const QString &path, ViewSettings *settings);
+    int readFile(const QString &path, ViewSettings *settings);
+
+    // --- readers and writers ---
+    int loadOFF(const QString &path);
+    int saveOFF(const QString &fileName, bool saveColorAsMat, bool saveMatInOFF);
+    int loadMESH(const QString &path);
+    int saveMESH(const QString &fileName, bool saveColorAsMat);
+    void writeMeshVolumeFaces(QTextStream &out, int type);
+    int loadPLY(const QString &path);
+    int savePLY(const QString &fileName);
+    int loadOBJ(const QString &path);
+    int saveOBJ(const QString &fileName);
+    int loadVTK(const QString &path, ViewSettings *settings);
+    int saveVTK(const QString &fileName);
+    int loadDAT(const QString &path);
+    int saveDAT(const QString &fileName);
+    int writeTecplotZones(QTextStream &out);
+    int loadSTL(const QString &path);
+    int saveTextSTL(const QString &fileName);
+    int saveBinarySTL(const QString &fileName);
+    int loadStarCD(const QString &path);
+    int saveStarCD(const QString &fileName);
+    int loadSurf(const QString &path);
+    int loadHx(const QString &path, QStringList &files);
+    void writeFaces(QTextStream &out, bool withCount, int base, bool withMaterials);
+    void writeGridFaces(QTextStream &out, GridClass *grid, int offset, bool withCount, int base);
+
+    // --- format helpers (private to the readers and writers) ---
+
+    // --- display lists and drawing ---
+    void buildDisplayLists();
+    void drawModel(ColorMapClass &colorMap, bool showClipPlane, const ViewSettings &settings);
+    void drawBoundingBox();
+    void drawAxes();
+    void computeStereoFrusta();
+
+    // --- isolines ---
+
+    // --- picking ---
+
+    // --- selection ---
+
+    // --- border edges, surfaces, splicing ---
+
+    // --- extraction, cloning, materials ---
+
+    // --- grid to mesh ---
+
+    // --- cuts and result models ---
+
+    // --- smooth intersection and isosurfaces ---
+
+    // 1.-7.
+    QString name;
+    QString fileName;
+    bool visible = true;
+    float radius = 0;
+    bool massSelect = false;
+    QGLWidget *glWidget = nullptr;
+    int modelColor[3] = {-1, -1, -1};
+    // 8. Display settings.
+    bool showPoints = false;
+    int edgesMode = 0;
+    int facesMode = 1;
+    bool transparent = false;
+    double opacity = 1.0;
+    bool colorLines = false;
+    unsigned char intersectionState = 0;
+    bool showAxes = false;
+    bool showIn3D = false;
+    int ijkI = -1;
+    int ijkJ = -1;
+    int ijkK = -1;
+    int ijkZone = -1;
+    bool showBBox = false;
+    bool showInnerEdges = false;
+    // 9.-11. Stereo.
+    bool ortho = true;
+    bool invertChannel = false;
+    double stereoZShift = -10;
+    double stereoFovy = 50;
+    double stereoAspect = 1;
+    double stereoNear = 0.1;
+    double stereoFar = 500;
+    double stereoFocalLength = 15;
+    double stereoEyeSeparation = 0.5;
+    double stereoExtent = 0;
+    double stereoRadius = 0;
+    double nearFactor = 1;
+    double focalFactor = 1;
+    double farFactor = 1;
+    double leftFrustum[5] = {0, 0, 0, 0, 0};   // left, right, bottom, top, eye shift
+    double rightFrustum[5] = {0, 0, 0, 0, 0};
+    // 12. Picks.
+    int pickKind = -1;
+    int pickBlock = -1;
+    int pickElement = -1;
+    int pickMode = -1;
+    int prevPickKind = -1;
+    int prevPickBlock = -1;
+    int prevPickElement = -1;
+    int prevPickMode = -1;
+    // 13.-16. Functions.
+    QStringList vertexFunctionNames;
+    QStringList cellFunctionNames;
+    int functionLocation = 0;
+    int currentFunction = 0;
+    HeapArray<float> vertFuncMin;
+    HeapArray<float> vertFuncMax;
+    HeapArray<float> cellFuncMin;
+    HeapArray<float> cellFuncMax;
+    // 17.-23.
+    SelectionFrustum *frustum = nullptr;
+    float center[3] = {0, 0, 0};
+    float bboxMin[3] = {0, 0, 0};
+    float bboxMax[3] = {0, 0, 0};
+    int maxI = 0;
+    int maxJ = 0;
+    int maxK = 0;
+    int listBase = 0;
+    float selectionColor[4] = {1, 1, 1, 1};
+    float axisColor[4] = {0, 0, 0, 1};
+    float clipPlaneColor[4] = {0, 0, 0, 0.5f};
+    int viewport[4] = {0, 0, 0, 0};
+    double projection[16] = {};
+    double modelview[16] = {};
+    double orthoExtent = 0;
+    // 24.-27. Tree of models.
+    bool transformShared = false;
+    bool isIsosurfaceModel = false;
+    ModelClass *parent = nullptr;
+    QList<ModelClass *> children;        // owned
+    QTreeWidgetItem *treeItem = nullptr; // owned
+    QLabel *colorLabel = nullptr;        // owned
+    // 28.-29. Blocks and clip plane.
+    std::vector<std::unique_ptr<MeshClass>> meshes;
+    std::vector<std::unique_ptr<GridClass>> grids;
+    std::unique_ptr<ClipPlaneClass> clipPlane;
+    // 30.-36.
+    QList<int> materialsPresent;
+    QList<int> shownZones;
+    QList<int> shownMaterials;
+    TransformClass *transform = nullptr; // owned unless transformShared
+    bool rebuildColors = false;
+    int planeI = -1;
+    int planeJ = -1;
+    int planeK = -1;
+    bool drawAllPoints = false;
+    bool shade_type = false;
+    bool func_isolines = true;
+
+signals:
+    void changeVisible();
+
+public slots:
+    void setVisible(bool on);
+    void switchVisible();
+};

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and runs every test with CTest under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/deps.sh
+BUILD=build-test
+JOBS=$(nproc)
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DVISTREL_SANITIZE=ON -DVISTREL_BENCH=OFF >/dev/null
+cmake --build "$BUILD" -j "$JOBS"
+cd "$BUILD"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$JOBS" "$@"
