@@ -26,6 +26,11 @@ public:
 
     // --- render data ---
     int prepareData();
+    int constructEdges();
+    int constructTexCoords(int function, float fmin, float fmax, int kind);
+    // The cell (i, j, k) that drawn triangle `triangle` belongs to, given the slice planes.
+    void getCellOfTriangle(int &i, int &j, int &k, int triangle, int pi, int pj, int pk) const;
+    void drawCell(int i, int j, int k) const;
 
     // --- IJK slices ---
 
