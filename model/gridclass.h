@@ -13,6 +13,7 @@ public:
     void reset() override;
     void release() override;
 
+    // A deep copy owned by the caller; null when memory runs out.
     GridClass *clone() const;
     int computeCellsFuncs();
 
