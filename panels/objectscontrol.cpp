@@ -4,6 +4,7 @@
 #include "view/glwidget.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>

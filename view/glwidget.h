@@ -80,7 +80,8 @@ public slots:
     void changeShowIn3D();
     void changeOpacity(int alpha);
 
-protected:
+public:
+    // Called by QGLWidget, and directly by the view and the panels after model changes.
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "view/glwidget.h"
+#include "tests/support/testsupport.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+// Registers the resources and loads the GL driver for good, so that its own leaks are
+// suppressed by name.
+inline void initGuiTest()
+{
+    initResources();
+    TestSupport::makeCurrent();
+}
+
+// A fresh main window, shown so that the view has its OpenGL context.
+inline std::unique_ptr<Vistrel> showWindow()
+{
+    auto win = std::make_unique<Vistrel>();
+    win->show();
+    if (!QTest::qWaitForWindowExposed(win.get()))
+        return nullptr;
+    win->ui.glWidget->makeCurrent();
+    return win;
+}
+
+// Appends a block-less model under the scene, named and with the given radius, and makes it
+// current.
+inline ModelClass *addModel(GLWidget *view, const QString &name, float radius = 1)
+{
+    auto *m = new ModelClass;
+    m->name = name;
+    m->fileName = QStringLiteral("/data/") + name + QStringLiteral(".off");
+    m->radius = radius;
+    view->modelList.append(m);
+    view->modelList.setCurrent(view->modelList.count() - 1);
+    return m;
+}
