@@ -13,6 +13,7 @@ public:
     void reset() override;
     void release() override;
 
+    // A deep copy owned by the caller; null when memory runs out.
     GridClass *clone() const;
     int computeCellsFuncs();
 
@@ -57,7 +58,7 @@ public:
                            int planeK) const;
     // The cell layer along an axis of n vertices that vertex plane p belongs to.
     static int cellLayer(int p, int n);
-    void drawCell(int i, int j, int k);
+    void drawCell(int i, int j, int k) const;
 
     // --- IJK slices ---
 

@@ -474,7 +474,7 @@ void GridClass::getCellOfTriangle(int &i, int &j, int &k, int triangle, int plan
         onI(cellLayer(planeI, I));
 }
 
-void GridClass::drawCell(int i, int j, int k)
+void GridClass::drawCell(int i, int j, int k) const
 {
     // A pick decoded from triangles that have since changed may lie outside the lattice.
     if (i < 0 || i >= I || j < 0 || j >= J || k < 0 || k >= K)
