@@ -429,22 +429,24 @@ int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smoot
             start[v] += start[v - 1];
         start[CountOfVertices] = sideCount;
         forEachSide([&](int lo, int hi) { bucket[--start[lo]] = hi; });
+        // Calls f(lo, hi) for each distinct edge, in ascending order.
+        const auto forEachEdge = [&](auto &&f) {
+            for (int v = 0; v < CountOfVertices; ++v) {
+                const int *b = bucket.data() + start[v], *e = bucket.data() + start[v + 1];
+                for (const int *h = b; h < e; ++h)
+                    if (h == b || *h != h[-1])
+                        f(v, *h);
+            }
+        };
+        for (int v = 0; v < CountOfVertices; ++v)
+            std::sort(bucket.data() + start[v], bucket.data() + start[v + 1]);
         long long edges = 0;
-        for (int v = 0; v < CountOfVertices; ++v) {
-            int *b = bucket.data() + start[v], *e = bucket.data() + start[v + 1];
-            std::sort(b, e);
-            edges += std::unique(b, e) - b;
-        }
+        forEachEdge([&](int, int) { ++edges; });
         const int count = checkedCount(2 * edges);
         allocateOrThrow(edgeLinePoints, size_t(count) * 3);
         float *out = edgeLinePoints.data();
         const double *xyz = vertices.data();
-        for (int v = 0; v < CountOfVertices; ++v) {
-            const int *b = bucket.data() + start[v], *e = bucket.data() + start[v + 1];
-            for (const int *h = b; h < e; ++h)
-                if (h == b || *h != h[-1])
-                    out = putPoint(putPoint(out, xyz, v), xyz, *h);
-        }
+        forEachEdge([&](int lo, int hi) { out = putPoint(putPoint(out, xyz, lo), xyz, hi); });
         edgeLinePointCount = count;
     };
 
