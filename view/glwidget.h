@@ -8,6 +8,8 @@
 #include <QGLWidget>
 #include <QImage>
 
+#include <functional>
+
 class ModelClass;
 class Vistrel;
 struct SelectionFrustum;
@@ -91,4 +93,7 @@ private:
     QString statusTextAndRuler(ModelClass *current);
     void drawRuler(ModelClass *current);
     void refreshPlanes(ModelClass *model);
+    // Applies a display change to the current model, or to every model when the scene is
+    // current.
+    void forTargetModels(const std::function<void(ModelClass *)> &change);
 };

@@ -39,6 +39,16 @@ bool hasFunctions(const ModelClass *m)
 
 } // namespace
 
+void GLWidget::forTargetModels(const std::function<void(ModelClass *)> &change)
+{
+    if (modelList.currentIndex() > 0) {
+        change(modelList.current());
+        return;
+    }
+    for (int i = 1; i < modelList.count(); ++i)
+        change(modelList.at(i));
+}
+
 bool GLWidget::getViewPoint() const
 {
     const ModelClass *m = modelList.current();
@@ -87,14 +97,7 @@ void GLWidget::setViewPoint(ModelClass *model, bool on)
 
 void GLWidget::changeViewPoint(bool on)
 {
-    if (modelList.count() == 0)
-        return;
-    if (modelList.currentIndex() > 0) {
-        setViewPoint(modelList.current(), on);
-    } else {
-        for (int i = 1; i < modelList.count(); ++i)
-            setViewPoint(modelList.at(i), on);
-    }
+    forTargetModels([&](ModelClass *m) { setViewPoint(m, on); });
     update();
 }
 
@@ -122,14 +125,7 @@ void GLWidget::setViewEdges(ModelClass *model, int type)
 
 void GLWidget::changeViewEdges(int type)
 {
-    if (modelList.count() == 0)
-        return;
-    if (modelList.currentIndex() > 0) {
-        setViewEdges(modelList.current(), type);
-    } else {
-        for (int i = 1; i < modelList.count(); ++i)
-            setViewEdges(modelList.at(i), type);
-    }
+    forTargetModels([&](ModelClass *m) { setViewEdges(m, type); });
     update();
 }
 
@@ -176,12 +172,7 @@ void GLWidget::changeViewFaces(int mode)
     QStatusBar *bar = mainWin->ui.statusbar;
     const QString previous = bar->currentMessage();
     bar->showMessage(tr("Building model..."));
-    if (modelList.currentIndex() > 0) {
-        setViewFaces(modelList.current(), mode);
-    } else if (modelList.count() > 1) {
-        for (int i = 1; i < modelList.count(); ++i)
-            setViewFaces(modelList.at(i), mode);
-    }
+    forTargetModels([&](ModelClass *m) { setViewFaces(m, mode); });
     resizeGL(width(), height());
     updateGL();
     bar->showMessage(previous);
@@ -235,12 +226,7 @@ void GLWidget::changeOpacity(int alpha)
     colorMap.alpha = alpha;
     colorMap.build(settings.isoline_V, settings.grayScaleTexture);
     colorMap.upload();
-    if (modelList.currentIndex() > 0) {
-        modelList.current()->setOpacity(transparent, alpha / 255.0);
-    } else if (modelList.count() > 1) {
-        for (int i = 1; i < modelList.count(); ++i)
-            modelList.at(i)->setOpacity(transparent, alpha / 255.0);
-    }
+    forTargetModels([&](ModelClass *m) { m->setOpacity(transparent, alpha / 255.0); });
     updateGL();
 }
 

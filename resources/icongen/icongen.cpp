@@ -109,15 +109,21 @@ void meshVertices(QPainter &p)
         dot(p, v, 4.5, yellow);
 }
 
-void functionFill(QPainter &p, const QPolygonF &shape)
+// The function palette from blue at the bottom to red at the top.
+QLinearGradient rainbow(double bottom, double top)
 {
-    QLinearGradient g(0, 54, 0, 10);
+    QLinearGradient g(0, bottom, 0, top);
     g.setColorAt(0, blue);
     g.setColorAt(0.35, green);
     g.setColorAt(0.65, yellow);
     g.setColorAt(1, red);
+    return g;
+}
+
+void functionFill(QPainter &p, const QPolygonF &shape)
+{
     p.setPen(pen(ink, 3));
-    p.setBrush(g);
+    p.setBrush(rainbow(54, 10));
     p.drawPolygon(shape);
 }
 
@@ -388,13 +394,8 @@ const Icon icons[] = {
          p.drawRect(QRectF(24, 24, 34, 34));
      }},
     {"gradient", [](QPainter &p) {
-         QLinearGradient g(0, 58, 0, 6);
-         g.setColorAt(0, blue);
-         g.setColorAt(0.35, green);
-         g.setColorAt(0.65, yellow);
-         g.setColorAt(1, red);
          p.setPen(pen(ink, 3));
-         p.setBrush(g);
+         p.setBrush(rainbow(58, 6));
          p.drawRect(QRectF(20, 6, 18, 52));
          for (int i = 0; i < 5; ++i)
              p.drawLine(QPointF(40, 8 + i * 12), QPointF(48, 8 + i * 12));

@@ -5,6 +5,8 @@
 #include "view/glwidget.h"
 #include "tests/support/testsupport.h"
 
+#include <GL/gl.h>
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -27,6 +29,17 @@ inline std::unique_ptr<Vistrel> showWindow()
         return nullptr;
     win->ui.glWidget->makeCurrent();
     return win;
+}
+
+// Paints a frame into the back buffer and reads the pixel at (x, y) from the top left.
+inline QColor paintedPixel(GLWidget *view, int x, int y)
+{
+    view->makeCurrent();
+    view->paintGL();
+    unsigned char rgba[4] = {0, 0, 0, 0};
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, view->height() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return QColor(rgba[0], rgba[1], rgba[2]);
 }
 
 // Appends a block-less model under the scene, named and with the given radius, and makes it

@@ -63,8 +63,8 @@ void TestMainWindow::freshWindow()
         QVERIFY(a->associatedWidgets().isEmpty());
 
     // A view with only the scene is cleared to the background colour.
-    const QImage frame = win->ui.glWidget->grabFrameBuffer();
-    QCOMPARE(frame.pixelColor(frame.width() / 2, frame.height() / 2), QColor(83, 88, 112));
+    GLWidget *view = win->ui.glWidget;
+    QCOMPARE(paintedPixel(view, view->width() / 2, view->height() / 2), QColor(83, 88, 112));
 }
 
 void TestMainWindow::actionTable_data()

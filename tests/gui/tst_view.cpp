@@ -143,9 +143,7 @@ void TestView::backgroundFromSettings()
     QCOMPARE(view->clearColor[0], 1.0f);
     QCOMPARE(view->clearColor[1], 128 / 255.0f);
     QCOMPARE(view->clearColor[2], 0.0f);
-    view->updateGL();
-    const QImage frame = view->grabFrameBuffer();
-    QCOMPARE(frame.pixelColor(5, 5), QColor(255, 128, 0));
+    QCOMPARE(paintedPixel(view, 5, 5), QColor(255, 128, 0));
 }
 
 void TestView::pickedPointInStatus()
