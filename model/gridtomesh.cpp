@@ -5,26 +5,6 @@
 #include <algorithm>
 #include <memory>
 
-// The display-settings record of a block.
-static void copyDisplaySettings(const BasicClass &from, BasicClass &to)
-{
-    to.showPoints = from.showPoints;
-    to.edgesMode = from.edgesMode;
-    to.facesMode = from.facesMode;
-    to.transparent = from.transparent;
-    to.opacity = from.opacity;
-    to.colorLines = from.colorLines;
-    to.intersectionState = from.intersectionState;
-    to.showAxes = from.showAxes;
-    to.showIn3D = from.showIn3D;
-    to.ijkI = from.ijkI;
-    to.ijkJ = from.ijkJ;
-    to.ijkK = from.ijkK;
-    to.ijkZone = from.ijkZone;
-    to.showBBox = from.showBBox;
-    to.showInnerEdges = from.showInnerEdges;
-}
-
 MeshClass *ModelClass::gridToMesh(GridClass *grid, int base)
 {
     std::unique_ptr<MeshClass> mesh(new MeshClass);
@@ -102,7 +82,8 @@ MeshClass *ModelClass::gridToMesh(GridClass *grid, int base)
 
     mesh->listBase = base;
     mesh->prepareData();
-    copyDisplaySettings(*grid, *mesh);
+    // The grid's display settings are this model's: every setter writes both.
+    copyDisplaySettingsTo(*mesh);
     if (drawAllPoints)
         mesh->compileLists(currentFunction, mesh->vertices.data(), mesh->CountOfVertices,
                            func_isolines);
