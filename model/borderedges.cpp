@@ -51,13 +51,7 @@ static int collectBorderEdges(MeshClass &mesh, int *borderVertexCount, bool coun
     std::qsort(edges.data(), collected, sizeof(EdgeRecord), compareEdges);
 
     // An edge used by two or more polygons equals a neighbour in sorted order.
-    size_t kept = 0;
-    for (size_t e = 0; e < collected; ++e) {
-        const bool samePrev = e > 0 && compareEdges(&edges[e - 1], &edges[e]) == 0;
-        const bool sameNext = e + 1 < collected && compareEdges(&edges[e], &edges[e + 1]) == 0;
-        if (!samePrev && !sameNext)
-            edges[kept++] = edges[e];
-    }
+    const size_t kept = keepSingletons(edges.data(), collected, compareEdges);
 
     if (countOnly) {
         HeapArray<int> ids;

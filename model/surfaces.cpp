@@ -2,6 +2,7 @@
 #include "model/meshclass.h"
 #include "model/modelclass.h"
 #include "model/utils.h"
+#include "model/volumefaces.h"
 
 #include <QDebug>
 #include <QHash>
@@ -20,38 +21,6 @@ struct TriangleRecord {
 struct QuadRecord {
     int v[7];
 };
-
-// Faces of the volume cells by corner positions, in the order the surface collects them.
-struct VolumeFaces {
-    int type;
-    int triangleCount;
-    int triangles[4][3];
-    int quadCount;
-    int quads[6][4];
-};
-
-const VolumeFaces volumeFaces[] = {
-    {CELL_TETRAHEDRON, 4, {{1, 2, 3}, {0, 2, 1}, {0, 1, 3}, {0, 3, 2}}, 0, {}},
-    {CELL_HEXAHEDRON, 0, {}, 6,
-     {{0, 1, 5, 4}, {0, 3, 2, 1}, {0, 4, 7, 3}, {6, 7, 4, 5}, {6, 2, 3, 7}, {6, 5, 1, 2}}},
-    {CELL_PYRAMID, 4, {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}}, 1, {{0, 3, 2, 1}}},
-    {CELL_PRISM, 2, {{0, 1, 2}, {5, 4, 3}}, 3, {{0, 2, 5, 3}, {2, 1, 4, 5}, {1, 0, 3, 4}}},
-};
-
-// Moves the records whose vertex set occurs once (in sorted order) to the front.
-template <class Record>
-size_t keepUnique(HeapArray<Record> &records, size_t count,
-                  int (*sameVertices)(const void *, const void *))
-{
-    size_t kept = 0;
-    for (size_t r = 0; r < count; ++r) {
-        const bool samePrev = r > 0 && sameVertices(&records[r - 1], &records[r]) == 0;
-        const bool sameNext = r + 1 < count && sameVertices(&records[r], &records[r + 1]) == 0;
-        if (!samePrev && !sameNext)
-            records[kept++] = records[r];
-    }
-    return kept;
-}
 
 // A new mesh with the block settings and a copy of the vertices of `source`, but without
 // functions, extra values, materials or cells; null when memory ran out.
@@ -76,7 +45,7 @@ std::unique_ptr<MeshClass> bareCopy(const MeshClass &source)
 MeshClass *MeshClass::createSurface() const
 {
     size_t triangleTotal = 0, quadTotal = 0;
-    for (const VolumeFaces &faces : volumeFaces) {
+    for (const VolumeShape &faces : volumeShapes) {
         triangleTotal += size_t(faces.triangleCount) * std::max(cellCount[faces.type], 0);
         quadTotal += size_t(faces.quadCount) * std::max(cellCount[faces.type], 0);
     }
@@ -86,7 +55,7 @@ MeshClass *MeshClass::createSurface() const
     if (!triangles.allocate(triangleTotal + quadTotal) || !quads.allocate(quadTotal))
         return nullptr;
     size_t triangleCount = 0, quadCount = 0;
-    for (const VolumeFaces &faces : volumeFaces) {
+    for (const VolumeShape &faces : volumeShapes) {
         const int t = faces.type;
         if (cellCount[t] <= 0 || !cellVertices || !cellVertices[t])
             continue;
@@ -139,8 +108,8 @@ MeshClass *MeshClass::createSurface() const
 
     std::qsort(triangles.data(), triangleCount, sizeof(TriangleRecord), compareTriangleFaces);
     std::qsort(quads.data(), quadCount, sizeof(QuadRecord), compareQuadFaces);
-    triangleCount = keepUnique(triangles, triangleCount, compareTriangleVertices);
-    quadCount = keepUnique(quads, quadCount, compareQuadVertices);
+    triangleCount = keepSingletons(triangles.data(), triangleCount, compareTriangleVertices);
+    quadCount = keepSingletons(quads.data(), quadCount, compareQuadVertices);
 
     std::unique_ptr<MeshClass> mesh = bareCopy(*this);
     if (!mesh)

@@ -92,52 +92,42 @@ private slots:
         QVERIFY(!g.selectedFaceVertices);
     }
 
-    void meshAroundCell_data()
+    // Around triangle T0, or around vertex 2 (a corner of T0, T1 and T2).
+    void meshAround_data()
     {
+        QTest::addColumn<bool>("aroundVertex");
+        QTest::addColumn<int>("seed");
         QTest::addColumn<int>("layers");
         QTest::addColumn<bool>("lastOnly");
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("selected");
-        QTest::newRow("one layer: the cell alone") << 1 << false << 1 << 0b0001;
-        QTest::newRow("one layer, last only") << 1 << true << 1 << 0b0001;
-        QTest::newRow("two layers: seed counted again") << 2 << false << 4 << 0b0111;
-        QTest::newRow("two layers, last only: the ring") << 2 << true << 2 << 0b0110;
-        QTest::newRow("three layers, last only") << 3 << true << 1 << 0b1000;
+        QTest::newRow("cell, one layer: the cell alone") << false << 0 << 1 << false << 1 << 0b0001;
+        QTest::newRow("cell, one layer, last only") << false << 0 << 1 << true << 1 << 0b0001;
+        QTest::newRow("cell, two layers: seed counted again") << false << 0 << 2 << false << 4 << 0b0111;
+        QTest::newRow("cell, two layers, last only: the ring") << false << 0 << 2 << true << 2 << 0b0110;
+        QTest::newRow("cell, three layers, last only") << false << 0 << 3 << true << 1 << 0b1000;
+        QTest::newRow("cell beyond its type") << false << 4 << 2 << false << 0 << 0;
+        QTest::newRow("vertex, one layer") << true << 2 << 1 << false << 3 << 0b0111;
+        QTest::newRow("vertex, two layers") << true << 2 << 2 << false << 7 << 0b1111;
+        QTest::newRow("vertex, two layers, last only") << true << 2 << 2 << true << 1 << 0b1000;
+        QTest::newRow("vertex beyond the mesh") << true << 6 << 2 << false << 0 << 0;
     }
-    void meshAroundCell()
+    void meshAround()
     {
+        QFETCH(bool, aroundVertex);
+        QFETCH(int, seed);
         QFETCH(int, layers);
         QFETCH(bool, lastOnly);
         QFETCH(int, count);
         QFETCH(int, selected);
         MeshClass m;
         makeStrip(m);
-        QCOMPARE(m.selectAroundCell(CELL_TRIANGLE, 0, layers, lastOnly), count);
+        const int result = aroundVertex ? m.selectAroundVertex(seed, layers, lastOnly)
+                                        : m.selectAroundCell(CELL_TRIANGLE, seed, layers, lastOnly);
+        QCOMPARE(result, count);
         QCOMPARE(selectionMask(m, CELL_TRIANGLE), selected);
         QVERIFY(!m.cellSelected[CELL_SEGMENT]);
         QVERIFY(!m.vertexMarks);
-    }
-
-    void meshAroundVertex_data()
-    {
-        QTest::addColumn<int>("layers");
-        QTest::addColumn<bool>("lastOnly");
-        QTest::addColumn<int>("count");
-        QTest::addColumn<int>("selected");
-        QTest::newRow("one layer") << 1 << false << 3 << 0b0111;
-        QTest::newRow("two layers") << 2 << false << 7 << 0b1111;
-        QTest::newRow("two layers, last only") << 2 << true << 1 << 0b1000;
-    }
-    void meshAroundVertex()
-    {
-        QFETCH(int, layers);
-        QFETCH(bool, lastOnly);
-        QFETCH(int, count);
-        QFETCH(int, selected);
-        MeshClass m;
-        makeStrip(m);
-        QCOMPARE(m.selectAroundVertex(2, layers, lastOnly), count);
-        QCOMPARE(selectionMask(m, CELL_TRIANGLE), selected);
     }
 
     void growSelection()
