@@ -28,10 +28,12 @@ public:
     // --- render data ---
     int prepareData();
     int constructEdges();
-    int constructTexCoords(int function, float fmin, float fmax, int kind);
-    // The cell (i, j, k) that drawn triangle `triangle` belongs to, given the slice planes.
-    void getCellOfTriangle(int &i, int &j, int &k, int triangle, int pi, int pj, int pk) const;
-    void drawCell(int i, int j, int k) const;
+    int constructTexCoords(int function, float fmin, float fmax, int functionKind);
+    // The cell (i, j, k) that drawn triangle `triangle` came from; planes all -1 when the
+    // outer faces are drawn, otherwise the slices.
+    void getCellOfTriangle(int &i, int &j, int &k, int triangle, int planeI, int planeJ,
+                           int planeK) const;
+    void drawCell(int i, int j, int k);
 
     // --- IJK slices ---
 
