@@ -1,30 +1,20 @@
 #include "view/render/colormap.h"
 
+#include "tests/support/blockfixtures.h"
 #include "tests/support/testsupport.h"
 
 #include <QtTest>
 
 #include <GL/gl.h>
 
-#include <array>
-#include <cstdlib>
+using namespace BlockFixtures;
 
 namespace {
-
-typedef std::array<int, 3> Rgb;
 
 Rgb entry(const ColorMapClass &map, int b)
 {
     const unsigned char *e = map.palette.data() + 4 * b;
     return Rgb{e[0], e[1], e[2]};
-}
-
-bool near(const Rgb &a, const Rgb &b, int tolerance)
-{
-    for (int c = 0; c < 3; ++c)
-        if (std::abs(a[c] - b[c]) > tolerance)
-            return false;
-    return true;
 }
 
 } // namespace

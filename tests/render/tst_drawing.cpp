@@ -10,9 +10,7 @@
 
 #include <GL/gl.h>
 
-#include <array>
 #include <cmath>
-#include <cstdlib>
 #include <set>
 
 using namespace BlockFixtures;
@@ -20,16 +18,15 @@ using namespace BlockFixtures;
 namespace {
 
 const int SIDE = 128;
-typedef std::array<int, 3> Rgb;
 const Rgb CLEAR = {25, 51, 76};
 
 // The shared test context, enlarged; the tests draw into its back buffer and read it back.
 QGLWidget *view = nullptr;
 
 // The unit cube around the origin with the vertex function x.
-std::unique_ptr<MeshClass> makeCube(double half = 0.5)
+std::unique_ptr<MeshClass> makeCube()
 {
-    const double lo[3] = {-half, -half, -half}, hi[3] = {half, half, half};
+    const double lo[3] = {-0.5, -0.5, -0.5}, hi[3] = {0.5, 0.5, 0.5};
     auto cube = makeHexahedron(lo, hi);
     HeapArray<double> x;
     x.allocate(8);
@@ -81,14 +78,6 @@ Rgb pixel(int x, int y)
     unsigned char p[4] = {};
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     return Rgb{p[0], p[1], p[2]};
-}
-
-bool near(const Rgb &a, const Rgb &b, int tolerance)
-{
-    for (int c = 0; c < 3; ++c)
-        if (std::abs(a[c] - b[c]) > tolerance)
-            return false;
-    return true;
 }
 
 QByteArray text(const Rgb &c)
@@ -170,7 +159,7 @@ private slots:
         model.drawModel(colorMap, false, settings);
 
         // The first and the last colour band lie 1/18 of the face in from its sides.
-        const Rgb l = pixel(36, SIDE / 2), r = pixel(92, SIDE / 2), c = pixel(SIDE / 2, SIDE / 2);
+        const Rgb l = pixel(35, SIDE / 2), r = pixel(92, SIDE / 2), c = pixel(SIDE / 2, SIDE / 2);
         QVERIFY2(near(l, left, 8), text(l));
         QVERIFY2(near(r, right, 8), text(r));
         if (left == right)

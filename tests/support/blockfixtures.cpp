@@ -1,6 +1,16 @@
 #include "tests/support/blockfixtures.h"
 
+#include <cstdlib>
+
 namespace BlockFixtures {
+
+bool near(const Rgb &a, const Rgb &b, int tolerance)
+{
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(a[c] - b[c]) > tolerance)
+            return false;
+    return true;
+}
 
 void setVertices(BasicClass &b, std::initializer_list<double> xyz)
 {

@@ -3,11 +3,16 @@
 #include "model/gridclass.h"
 #include "model/meshclass.h"
 
+#include <array>
 #include <initializer_list>
 #include <memory>
 
-// Small blocks for tests: vertices, cells and functions filled by hand.
+// Small blocks for tests: vertices, cells and functions filled by hand; colours as bytes.
 namespace BlockFixtures {
+
+typedef std::array<int, 3> Rgb;
+// True when every channel is within the tolerance.
+bool near(const Rgb &a, const Rgb &b, int tolerance);
 
 void setVertices(BasicClass &b, std::initializer_list<double> xyz);
 // One vertex function per list, each with one value per vertex.
