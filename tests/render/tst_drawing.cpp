@@ -38,10 +38,10 @@ std::unique_ptr<MeshClass> makeCube()
     return cube;
 }
 
-void addCube(ModelClass &model, int listBase)
+void addCube(ModelClass &model, int listBase, const QStringList &names = QStringList{"x"})
 {
     model.meshes.push_back(makeCube());
-    model.vertexFunctionNames = QStringList{"x"};
+    model.vertexFunctionNames = names;
     model.functionLocation = 1;
     model.listBase = listBase;
     QCOMPARE(model.prepareData(), 0);
@@ -127,18 +127,21 @@ private slots:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("function");
+        QTest::addColumn<QStringList>("names");
         QTest::addColumn<Rgb>("left");
         QTest::addColumn<Rgb>("right");
         const BasicClass block;
         const Rgb front = bytes(block.frontFacesColor);
         const Rgb single = {204, 51, 102};
-        QTest::newRow("normal") << 1 << 0 << front << front;
-        QTest::newRow("front and back") << 2 << 0 << front << front;
-        QTest::newRow("single colour") << 3 << 0 << single << single;
-        QTest::newRow("function bands") << 5 << 0 << Rgb{0, 0, 229} << Rgb{229, 0, 0};
-        QTest::newRow("function mode without a function") << 5 << -1 << front << front;
-        QTest::newRow("function beyond the names") << 5 << 3 << front << front;
-        QTest::newRow("no faces") << 0 << 0 << CLEAR << CLEAR;
+        const QStringList x = {"x"}, xy = {"x", "y"};
+        QTest::newRow("normal") << 1 << 0 << x << front << front;
+        QTest::newRow("front and back") << 2 << 0 << x << front << front;
+        QTest::newRow("single colour") << 3 << 0 << x << single << single;
+        QTest::newRow("function bands") << 5 << 0 << x << Rgb{0, 0, 229} << Rgb{229, 0, 0};
+        QTest::newRow("function mode without a function") << 5 << -1 << x << front << front;
+        QTest::newRow("function beyond the names") << 5 << 3 << x << front << front;
+        QTest::newRow("function the block lacks") << 5 << 1 << xy << front << front;
+        QTest::newRow("no faces") << 0 << 0 << x << CLEAR << CLEAR;
     }
 
     // The cube covers pixels 32..96 of each axis; its front face is lit straight on.
@@ -146,10 +149,11 @@ private slots:
     {
         QFETCH(int, mode);
         QFETCH(int, function);
+        QFETCH(QStringList, names);
         QFETCH(Rgb, left);
         QFETCH(Rgb, right);
         ModelClass model;
-        addCube(model, takeBase(1));
+        addCube(model, takeBase(1), names);
         const float single[4] = {0.8f, 0.2f, 0.4f, 1};
         std::copy(single, single + 4, model.meshes[0]->singleColor);
         model.currentFunction = function;
@@ -213,6 +217,39 @@ private slots:
         model.buildDisplayLists();
         QCOMPARE(lists(0), 5);
         QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+    }
+
+    // Counts whose arrays are gone draw nothing instead of reading freed memory.
+    void countsWithoutArrays()
+    {
+        ModelClass model;
+        addCube(model, takeBase(2));
+        model.grids.push_back(std::make_unique<GridClass>());
+        model.grids[0]->listBase = model.listBase + 5;
+        model.setViewPoint(true);
+        model.setViewEdges(1);
+        model.setViewColorLines(true);
+        model.setViewFaces(5);
+        model.shownZones = QList<int>{0};
+        model.buildDisplayLists();
+        model.rebuildColors = false;
+        model.forEachBlock([](BasicClass &b) {
+            b.edgeLinePoints.clear();
+            b.edgeLinePointCount = 40;
+            b.selectedFaceVertexCount = 9;
+            b.isolinePointCount = 4;
+            b.viewPoints.clear();
+            b.viewPointCount = 8;
+            b.borderEdgeCount = 6;
+            b.texCoords.clear();
+        });
+        model.grids[0]->triangleVertexCount = 36;
+        model.buildDisplayLists();
+        beginFrame();
+        model.drawModel(colorMap, false, settings);
+        QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+        const Rgb c = pixel(SIDE / 2, SIDE / 2);
+        QVERIFY2(near(c, bytes(model.meshes[0]->frontFacesColor), 3), text(c));
     }
 
     // Without stereo buffers each eye's pass draws into the back buffer.
