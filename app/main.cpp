@@ -16,5 +16,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral("1.1.259"));
     Vistrel window(nullptr);
     window.show();
+    window.loadSettings(argc == 1);
+    const QStringList arguments = QCoreApplication::arguments();
+    for (int i = 1; i < arguments.size(); ++i)
+        window.openFileByPath(arguments.at(i));
     return app.exec();
 }

@@ -17,6 +17,7 @@ Vistrel::Vistrel(QWidget *parent)
         QAction *action = new QAction(this);
         action->setVisible(false);
         action->setText(QString::number(i));
+        connect(action, &QAction::triggered, this, &Vistrel::openRecentFile);
         ui.menuRecentFiles->insertAction(ui.actionClearRecentFiles, action);
         ui.recentFileActs.append(action);
     }

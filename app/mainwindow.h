@@ -20,6 +20,14 @@ public:
     void createObjectsControl();
     void closeObjectsControl();
 
+    // --- opening files ---
+    int openFileByPath(const QString &path);
+    void updateRecentFileActions();
+
+    // --- settings file ---
+    int loadSettings(bool askReopen);
+    void saveSettings();
+
     QStringList RecentFiles;
     QString LastFile;
     QString LastFolder;
@@ -29,12 +37,22 @@ public:
 public slots:
     void resizeSlot();
 
+private slots:
+    void openFile();
+    void refreshFile();
+    void clearRecentFileList();
+    void openRecentFile();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     template <class Panel> void createControl(Panel *Ui::MainWindow::*pointer);
     template <class Panel> void closeControl(Panel *Ui::MainWindow::*pointer);
     void dockPanel(QDockWidget *panel);
     void undockPanel(QDockWidget *panel);
+    // Opens the surface files an Amira script lists, one by one.
+    void openScript(const QString &path);
+    static QString codeMessage(int code);
 };

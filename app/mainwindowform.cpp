@@ -216,6 +216,9 @@ struct ConnectionRow {
 
 #define ON(m) &MainWindow::m
 const ConnectionRow connectionTable[] = {
+    {ON(actionOpen), SIGNAL(triggered()), Window, SLOT(openFile())},
+    {ON(actionRefresh), SIGNAL(triggered()), Window, SLOT(refreshFile())},
+    {ON(actionClearRecentFiles), SIGNAL(triggered()), Window, SLOT(clearRecentFileList())},
     {ON(actionClose), SIGNAL(triggered()), Window, SLOT(close())},
     {ON(actionLitePoint), SIGNAL(triggered(bool)), View, SLOT(changeLightPoints())},
     {ON(actionLiteEdges), SIGNAL(triggered(bool)), View, SLOT(changeLightEdges())},
@@ -234,7 +237,20 @@ const ConnectionRow connectionTable[] = {
     {ON(actionViewInnerEdges), SIGNAL(triggered()), View, SLOT(changeViewInnerEdges())},
     {ON(actionViewTransparent), SIGNAL(triggered(bool)), View, SLOT(changeViewTransparent(bool))},
     {ON(actionShowAxes), SIGNAL(triggered()), View, SLOT(changeShowAxes())},
+    {ON(actionMoveCenter), SIGNAL(triggered()), View, SLOT(moveCenter())},
+    {ON(actionRotateX), SIGNAL(triggered()), View, SLOT(rotateXY())},
+    {ON(actionRotateY), SIGNAL(triggered()), View, SLOT(rotateXZ())},
+    {ON(actionRotateZ), SIGNAL(triggered()), View, SLOT(rotateYZ())},
     {ON(actionShowIn3D), SIGNAL(triggered()), View, SLOT(changeShowIn3D())},
+    {ON(actionRescale), SIGNAL(triggered()), View, SLOT(rescaleModel())},
+    {ON(actionZoomIn), SIGNAL(triggered()), View, SLOT(zoomIn())},
+    {ON(actionZoomOut), SIGNAL(triggered()), View, SLOT(zoomOut())},
+    {ON(actionStartPosition), SIGNAL(triggered()), View, SLOT(startPosition())},
+    {ON(actionMoveAllToSelect), SIGNAL(triggered()), View, SLOT(moveAllCenter())},
+    {ON(actionTransformAllAsActive), SIGNAL(triggered()), View, SLOT(transformAll())},
+    {ON(actionSetPlaneXY), SIGNAL(triggered()), View, SLOT(setPlaneXY())},
+    {ON(actionSetPlaneXZ), SIGNAL(triggered()), View, SLOT(setPlaneXZ())},
+    {ON(actionSetPlaneYZ), SIGNAL(triggered()), View, SLOT(setPlaneYZ())},
     {ON(actionChangeBackgroundColor), SIGNAL(triggered()), View, SLOT(changeBackgroundColor())},
 };
 

@@ -236,3 +236,37 @@ void ObjectsControl::contextMenuChangeColorElement(ModelClass *model)
                                          model->getColor().name() +
                                          QStringLiteral(";border:#000000;}"));
 }
+
+// Each child leaves the list after its own descendants.
+void ObjectsControl::removeWithDescendants(ModelClass *model)
+{
+    ModelListClass &list = glWidget->modelList;
+    while (!model->children.isEmpty())
+        removeWithDescendants(model->children.first());
+    list.remove(list.indexOf(model));
+}
+
+void ObjectsControl::contextMenuDeleteElement()
+{
+    ModelListClass &list = glWidget->modelList;
+    // The models are read once: removing a model deletes its item, and with it the items
+    // of its descendants.
+    QList<ModelClass *> models;
+    for (QTreeWidgetItem *item : ui->treeWidget_objects->selectedItems()) {
+        if (ModelClass *m = modelOf(item))
+            models.append(m);
+    }
+    int a = list.currentIndex();
+    for (ModelClass *m : qAsConst(models)) {
+        const int n = list.indexOf(m);
+        if (n <= 0)
+            continue;
+        const int d = m->countDescendants();
+        removeWithDescendants(m);
+        a = list.count() >= n ? n - 1 : n;
+        a -= d;
+    }
+    list.setCurrent(a);
+    glWidget->updateInterface();
+    glWidget->updateGL();
+}

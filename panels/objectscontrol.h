@@ -40,10 +40,12 @@ public slots:
     void itemDoubleClicked(QTreeWidgetItem *item, int column);
     void contextMenuShowhideElement();
     void contextMenuChangeColorElement(ModelClass *model = nullptr);
+    void contextMenuDeleteElement();
 
 private:
     void rebuildTree();
     static ModelClass *modelOf(const QTreeWidgetItem *item);
+    void removeWithDescendants(ModelClass *model);
 
     GLWidget *glWidget;
 };

@@ -11,6 +11,7 @@
 #include <functional>
 
 class ModelClass;
+class QSettings;
 class Vistrel;
 struct SelectionFrustum;
 
@@ -38,6 +39,15 @@ public:
     int getViewEdges() const;
     void updateInterface();
 
+    // --- models in the view ---
+    int loadModel(const QString &path);
+    void addModel(ModelClass *model, bool recentre);
+    int openHxScript(const QString &path, QStringList &names);
+    int saveModel(const QString &filter, const QString &fileName, bool binary);
+
+    // --- settings file ---
+    void readConfig(QSettings &file);
+
     int displayListCounter = 1;
     bool massSelect = false;
     ModelListClass modelList;
@@ -58,7 +68,26 @@ signals:
     void RotationChanged();
 
 public slots:
+    // --- camera ---
+    void addXRotation(float angle);
+    void addYRotation(float angle);
+    void addZRotation(float angle);
+    void addXYZRotation(float ax, float ay, float az);
+    void addXYmove(float dx, float dy);
+    void startPosition();
+    void moveCenter();
+    void rotateXY();
+    void rotateXZ();
+    void rotateYZ();
+    void setPlaneXY();
+    void setPlaneXZ();
+    void setPlaneYZ();
+    void moveAllCenter();
+    void transformAll();
     void changeBackgroundColor();
+    void zoomIn();
+    void zoomOut();
+    void removeMesh();
     // --- view modes and interface state ---
     void changeLightPoints();
     void changeLightEdges();
@@ -81,6 +110,14 @@ public slots:
     void changeShowAxes();
     void changeShowIn3D();
     void changeOpacity(int alpha);
+    void rescaleModel();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 public:
     // Called by QGLWidget, and directly by the view and the panels after model changes.
@@ -96,4 +133,12 @@ private:
     // Applies a display change to the current model, or to every model when the scene is
     // current.
     void forTargetModels(const std::function<void(ModelClass *)> &change);
+    // Applies a camera change to every model selected in the objects panel.
+    void forSelectedModels(const std::function<void(ModelClass *)> &change);
+    void setPlane(const std::function<void(ModelClass *)> &turn);
+    void zoomBy(float factor);
+    // resizeGL with the widget's size, then updateGL.
+    void refresh();
+    // The scale that fits a model to the view.
+    static float fitScale(const ModelClass *model);
 };
