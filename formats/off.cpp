@@ -140,7 +140,7 @@ int ModelClass::loadOFF(const QString &path)
                     reserveCells(m.cellMaterials[n], expected);
                 }
             }
-            need(tokens.size() >= n + 1 + (withMaterials ? 1 : 0), ERROR_UNEXPECTED_END);
+            need(tokens.size() >= n + 1, ERROR_UNEXPECTED_END);
             const size_t c = size_t(m.cellCount[n]);
             HeapArray<int> &cells = m.cellVertices[n];
             reserveCells(cells, (c + 1) * size_t(n));
@@ -150,7 +150,8 @@ int ModelClass::loadOFF(const QString &path)
             if (withMaterials) {
                 HeapArray<int> &mats = m.cellMaterials[n];
                 reserveCells(mats, c + 1);
-                mats[c] = fieldToInt(tokens[n + 1]);
+                // Lines without one (a grid's faces after meshes with materials) take 0.
+                mats[c] = tokens.size() > n + 1 ? fieldToInt(tokens[n + 1]) : 0;
             }
             ++m.cellCount[n];
         }
