@@ -8,6 +8,7 @@
 #include "view/render/renderbuild.h"
 
 #include <GL/gl.h>
+#include <QDebug>
 
 #include <algorithm>
 
@@ -120,7 +121,7 @@ int buildEdgeLines(GridClass &g, const char *function, long long points, Fill fi
 {
     g.edgeLinePointCount = 0;
     g.edgeLinePoints.clear();
-    const int code = RenderBuild::guarded(function, [&] {
+    const int code = catchErrors(function, [&] {
         if (points == 0)
             throw ERROR_NO_POINTS;
         const int count = checkedCount(points);
@@ -132,6 +133,7 @@ int buildEdgeLines(GridClass &g, const char *function, long long points, Fill fi
             out = putPoint(out, xyz, g.vertexIndex(i1, j1, k1));
         });
         g.edgeLinePointCount = count;
+        return NO_ERROR;
     });
     if (code != NO_ERROR)
         g.edgeLinePoints.clear();
@@ -176,7 +178,7 @@ int GridClass::constructViewPoints()
     viewPointCount = 0;
     viewPointIds.clear();
     viewPoints.clear();
-    const int code = RenderBuild::guarded("constructViewPoints", [&] {
+    const int code = catchErrors("constructViewPoints", [&] {
         const int expected = checkedCount(count);
         allocateOrThrow(viewPoints, size_t(expected) * 3);
         allocateOrThrow(viewPointIds, size_t(expected));
@@ -204,6 +206,7 @@ int GridClass::constructViewPoints()
             shrinkOrThrow(viewPointIds, size_t(written));
         }
         viewPointCount = written;
+        return NO_ERROR;
     });
     if (code != NO_ERROR) {
         viewPointIds.clear();
@@ -325,7 +328,7 @@ int GridClass::constructTriangles()
     triangleNormals.clear();
     // Colour-map coordinates belong to the triangles they were made for.
     texCoords.clear();
-    const int code = RenderBuild::guarded("constructTriangles", [&] {
+    const int code = catchErrors("constructTriangles", [&] {
         const long long quads = (I - 1LL) * (J - 1) * (K > 1 ? 2 : 1)
             + (I - 1LL) * (K - 1) * (J > 1 ? 2 : 1) + (J - 1LL) * (K - 1) * (I > 1 ? 2 : 1);
         if (quads <= 0)
@@ -337,6 +340,7 @@ int GridClass::constructTriangles()
             writePlaneTriangles(*this, index, axis, p);
         });
         triangleVertexCount = count;
+        return NO_ERROR;
     });
     if (code != NO_ERROR) {
         triangleVertices.clear();
@@ -349,7 +353,9 @@ int GridClass::constructTriangles()
 int GridClass::constructNormals()
 {
     triangleNormals.clear();
-    return RenderBuild::guarded("constructNormals", [&] {
+    if (triangleVertexCount == 0)
+        return NO_ERROR;
+    return catchErrors("constructNormals", [&] {
         allocateOrThrow(triangleNormals, size_t(triangleVertexCount) * 3);
         const float *p = triangleVertices.data();
         float *out = triangleNormals.data();
@@ -359,12 +365,13 @@ int GridClass::constructNormals()
             for (int v = 0; v < 3; ++v)
                 out = std::copy(normal, normal + 3, out);
         }
+        return NO_ERROR;
     });
 }
 
 int GridClass::constructTexCoords(int function, float fmin, float fmax, int functionKind)
 {
-    return RenderBuild::guarded("constructTexCoords", [&] {
+    return catchErrors("constructTexCoords", [&] {
         if (triangleVertexCount == 0)
             throw ERROR_NO_POINTS;
         texCoords.clear();
@@ -377,7 +384,7 @@ int GridClass::constructTexCoords(int function, float fmin, float fmax, int func
             throw ERROR_UNKNOWN;
         allocateOrThrow(texCoords, size_t(triangleVertexCount));
         if (!known)
-            return;
+            return NO_ERROR;
         float span = fmax - fmin;
         if (span == 0.0f)
             span = 1.0f;
@@ -386,6 +393,7 @@ int GridClass::constructTexCoords(int function, float fmin, float fmax, int func
         forEachOuterPlane(*this, [&](Axis axis, int p) {
             writePlaneTexCoords(*this, index, axis, p, values, fmin, span, functionKind == 2);
         });
+        return NO_ERROR;
     });
 }
 

@@ -3,6 +3,7 @@
 // one picked cell.
 
 #include "model/meshclass.h"
+#include "model/volumefaces.h"
 #include "model/utils.h"
 #include "view/render/renderbuild.h"
 
@@ -15,25 +16,6 @@
 using namespace RenderBuild;
 
 namespace {
-
-// The faces of a volume cell as local corners, in the order they are collected.
-struct VolumeShape
-{
-    int type;
-    int triangleCount;
-    int triangles[4][3];
-    int quadCount;
-    int quads[6][4];
-};
-
-// Volume cells in the order their faces are collected.
-const VolumeShape volumeShapes[] = {
-    {CELL_TETRAHEDRON, 4, {{1, 2, 3}, {0, 2, 1}, {0, 1, 3}, {0, 3, 2}}, 0, {}},
-    {CELL_HEXAHEDRON, 0, {},
-     6, {{0, 1, 5, 4}, {0, 3, 2, 1}, {0, 4, 7, 3}, {6, 7, 4, 5}, {6, 2, 3, 7}, {6, 5, 1, 2}}},
-    {CELL_PYRAMID, 4, {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}}, 1, {{0, 3, 2, 1}}},
-    {CELL_PRISM, 2, {{0, 1, 2}, {5, 4, 3}}, 3, {{0, 2, 5, 3}, {2, 1, 4, 5}, {1, 0, 3, 4}}},
-};
 
 const VolumeShape *volumeShape(int type)
 {
@@ -93,48 +75,64 @@ private:
     const unsigned char *selected = nullptr;
 };
 
-template <int W>
-struct Record
-{
-    int v[W];
-};
-
-// Sorts records of W ints whose first N are the corners of a face by their ascending corners
-// (and the material that follows them when the records carry one), then compacts them in
-// place: a face met once is kept; of a run of equal faces one is kept when keepShared,
-// none otherwise. Returns the number kept.
+// Finds the faces of `count` records of W ints (the first N are the face's corners, the next
+// its material when W > N) that are kept: a face met once always; of a run of equal faces
+// (the same corners in any order, the same material) one when keepShared, none otherwise.
+// The faces are bucketed by their smallest corner and each bucket sorted by the ascending
+// corners and the material, so `kept` gets the indices of the kept records in that order.
+// Returns their number.
 template <int N, int W>
-int mergeSharedFaces(int *data, int count, bool keepShared)
+int mergeSharedFaces(const int *records, int count, int vertexCount, bool keepShared,
+                     HeapArray<int> &kept)
 {
     using Key = std::array<int, N + 1>;
-    const auto key = [](const Record<W> &r) {
+    const auto key = [records](int face) {
+        const int *r = records + size_t(face) * W;
         Key k;
         for (int i = 0; i < N; ++i) {
             int j = i;
-            for (; j > 0 && k[j - 1] > r.v[i]; --j)
+            for (; j > 0 && k[j - 1] > r[i]; --j)
                 k[j] = k[j - 1];
-            k[j] = r.v[i];
+            k[j] = r[i];
         }
-        if constexpr (W > N)
-            k[N] = r.v[N];
-        else
-            k[N] = 0;
+        k[N] = W > N ? r[N] : 0;
         return k;
     };
-    Record<W> *records = reinterpret_cast<Record<W> *>(data);
-    std::sort(records, records + count,
-              [&key](const Record<W> &a, const Record<W> &b) { return key(a) < key(b); });
-    int kept = 0;
-    for (int i = 0; i < count;) {
-        const Key k = key(records[i]);
-        int j = i + 1;
-        while (j < count && key(records[j]) == k)
-            ++j;
-        if (j - i == 1 || keepShared)
-            records[kept++] = records[i];
-        i = j;
+    const auto smallest = [records](int face) {
+        const int *r = records + size_t(face) * W;
+        return *std::min_element(r, r + N);
+    };
+    if (count == 0)
+        return 0;
+    HeapArray<int> start;
+    allocateOrThrow(start, size_t(vertexCount) + 1);
+    allocateOrThrow(kept, size_t(count));
+    for (int f = 0; f < count; ++f)
+        ++start[smallest(f)];
+    for (int v = 1; v < vertexCount; ++v)
+        start[v] += start[v - 1];
+    start[vertexCount] = count;
+    for (int f = count - 1; f >= 0; --f)
+        kept[--start[smallest(f)]] = f;
+
+    // Each bucket is sorted over its faces' keys, computed once into one reused buffer.
+    std::vector<std::pair<Key, int>> bucket;
+    int out = 0;
+    for (int v = 0; v < vertexCount; ++v) {
+        bucket.clear();
+        for (int i = start[v]; i < start[v + 1]; ++i)
+            bucket.emplace_back(key(kept[i]), kept[i]);
+        std::sort(bucket.begin(), bucket.end());
+        for (size_t i = 0; i < bucket.size();) {
+            size_t j = i + 1;
+            while (j < bucket.size() && bucket[j].first == bucket[i].first)
+                ++j;
+            if (j - i == 1 || keepShared)
+                kept[out++] = bucket[i].second;
+            i = j;
+        }
     }
-    return kept;
+    return out;
 }
 
 // Rebuilds a face table (`lists`/`counts`, indexed by the number of corners) from the cells
@@ -147,44 +145,39 @@ void buildFaceTable(const MeshClass &mesh, Take take, bool keepShared, int first
                     HeapArray<int> *lists, int *counts)
 {
     constexpr int extra = WithCell ? 3 : 0;
-    long long total[FACE_TABLE_SIZE] = {};
+    constexpr int triangleWidth = 3 + extra, quadWidth = 4 + extra;
+    long long triangles = 0, quads = 0;
     for (const VolumeShape &shape : volumeShapes) {
         take.setType(shape.type);
         long long cells = 0;
         for (int c = 0; c < mesh.cellCount[shape.type]; ++c)
             cells += take(c);
-        total[3] += cells * shape.triangleCount;
-        total[4] += cells * shape.quadCount;
+        triangles += cells * shape.triangleCount;
+        quads += cells * shape.quadCount;
     }
-    const long long volumeFaces[2] = {total[3], total[4]};
-    for (int n = firstCode; n < FACE_TABLE_SIZE; ++n) {
-        take.setType(n);
-        for (int c = 0; c < mesh.cellCount[n]; ++c)
-            total[n] += take(c);
-    }
-    for (int n = 1; n < FACE_TABLE_SIZE; ++n)
-        if (total[n] > 0)
-            allocateOrThrow(lists[n], size_t(checkedCount(total[n])) * size_t(n + extra));
 
-    const auto material = [&mesh](int type, int cell) {
-        const int *m = typeArray(mesh.cellMaterials, type);
-        return m ? m[cell] : 0;
-    };
-    const auto finish = [&](int *out, const int *corners, int n, int type, int cell) {
+    // Writes one record; `materials` is the cell type's material array, if any.
+    const auto finish = [&](int *out, const int *corners, int n, int type, int cell,
+                            const int *materials) {
         for (int i = 0; i < n; ++i)
             out[i] = corners[i];
         if (WithCell) {
-            out[n] = material(type, cell);
+            out[n] = materials ? materials[cell] : 0;
             out[n + 1] = type;
             out[n + 2] = cell;
         }
         return out + n + extra;
     };
 
-    int *tri = lists[3].data();
-    int *quad = lists[4].data();
+    // The faces of the volume cells, before merging.
+    HeapArray<int> volumeTriangles, volumeQuads;
+    allocateOrThrow(volumeTriangles, size_t(checkedCount(triangles)) * triangleWidth);
+    allocateOrThrow(volumeQuads, size_t(checkedCount(quads)) * quadWidth);
+    int *tri = volumeTriangles.data();
+    int *quad = volumeQuads.data();
     for (const VolumeShape &shape : volumeShapes) {
         const int *cv = typeArray(mesh.cellVertices, shape.type);
+        const int *materials = typeArray(mesh.cellMaterials, shape.type);
         const int nodes = nodesOf(shape.type);
         take.setType(shape.type);
         for (int c = 0; c < mesh.cellCount[shape.type]; ++c) {
@@ -194,42 +187,52 @@ void buildFaceTable(const MeshClass &mesh, Take take, bool keepShared, int first
             for (int f = 0; f < shape.triangleCount; ++f) {
                 const int *t = shape.triangles[f];
                 const int corners[3] = {cell[t[0]], cell[t[1]], cell[t[2]]};
-                tri = finish(tri, corners, 3, shape.type, c);
+                tri = finish(tri, corners, 3, shape.type, c, materials);
             }
             for (int f = 0; f < shape.quadCount; ++f) {
                 const int *q = shape.quads[f];
                 const int corners[4] = {cell[q[0]], cell[q[1]], cell[q[2]], cell[q[3]]};
-                quad = finish(quad, corners, 4, shape.type, c);
+                quad = finish(quad, corners, 4, shape.type, c, materials);
             }
         }
     }
-    long long kept[FACE_TABLE_SIZE] = {};
-    if (volumeFaces[0])
-        kept[3] = mergeSharedFaces<3, 3 + extra>(lists[3].data(), int(volumeFaces[0]), keepShared);
-    if (volumeFaces[1])
-        kept[4] = mergeSharedFaces<4, 4 + extra>(lists[4].data(), int(volumeFaces[1]), keepShared);
-
+    HeapArray<int> keptTriangles, keptQuads;
+    long long total[FACE_TABLE_SIZE] = {};
+    total[3] = mergeSharedFaces<3, triangleWidth>(volumeTriangles.data(), int(triangles),
+                                                  mesh.CountOfVertices, keepShared,
+                                                  keptTriangles);
+    total[4] = mergeSharedFaces<4, quadWidth>(volumeQuads.data(), int(quads),
+                                              mesh.CountOfVertices, keepShared, keptQuads);
+    const long long merged[2] = {total[3], total[4]};
     for (int n = firstCode; n < FACE_TABLE_SIZE; ++n) {
-        if (!lists[n])
-            continue;
-        const int *cv = typeArray(mesh.cellVertices, n);
-        int *out = lists[n].data() + size_t(kept[n]) * (n + extra);
         take.setType(n);
-        for (int c = 0; c < mesh.cellCount[n]; ++c) {
-            if (take(c)) {
-                out = finish(out, cv + size_t(c) * n, n, n, c);
-                ++kept[n];
+        for (int c = 0; c < mesh.cellCount[n]; ++c)
+            total[n] += take(c);
+    }
+
+    for (int n = 1; n < FACE_TABLE_SIZE; ++n) {
+        if (total[n] == 0)
+            continue;
+        const int width = n + extra;
+        allocateOrThrow(lists[n], size_t(checkedCount(total[n])) * width);
+        int *out = lists[n].data();
+        if (n == 3 || n == 4) {
+            const int *records = n == 3 ? volumeTriangles.data() : volumeQuads.data();
+            const HeapArray<int> &kept = n == 3 ? keptTriangles : keptQuads;
+            for (long long i = 0; i < merged[n - 3]; ++i, out += width) {
+                const int *r = records + size_t(kept[size_t(i)]) * width;
+                std::copy(r, r + width, out);
             }
         }
-    }
-    for (int n = 1; n < FACE_TABLE_SIZE; ++n) {
-        if (kept[n] == 0)
-            lists[n].clear();
-        else
-            shrinkOrThrow(lists[n], size_t(kept[n]) * (n + extra));
+        const int *cv = typeArray(mesh.cellVertices, n);
+        const int *materials = typeArray(mesh.cellMaterials, n);
+        take.setType(n);
+        for (int c = 0; c < mesh.cellCount[n]; ++c)
+            if (take(c))
+                out = finish(out, cv + size_t(c) * n, n, n, c, materials);
     }
     for (int n = 1; n < FACE_TABLE_SIZE; ++n)
-        counts[n] = int(kept[n]);
+        counts[n] = int(total[n]);
 }
 
 void clearFaceTable(HeapArray<int> *lists, int *counts)
@@ -267,9 +270,10 @@ void forEachFanTriangle(const HeapArray<int> *lists, const int *counts, int extr
 int MeshClass::buildVisibleFaces(const QList<int> &materials)
 {
     clearFaceTable(faceList, faceCount);
-    const int code = RenderBuild::guarded("buildVisibleFaces", [&] {
+    const int code = catchErrors("buildVisibleFaces", [&] {
         buildFaceTable<true>(*this, CellsShown(*this, materials), showInnerEdges, 3, faceList,
                              faceCount);
+        return NO_ERROR;
     });
     if (code != NO_ERROR) {
         clearFaceTable(faceList, faceCount);
@@ -283,8 +287,9 @@ int MeshClass::buildSelectedFaces()
     clearFaceTable(selFaceList, selFaceCount);
     if (!cellSelected)
         return NO_ERROR;
-    const int code = RenderBuild::guarded("buildSelectedFaces", [&] {
+    const int code = catchErrors("buildSelectedFaces", [&] {
         buildFaceTable<false>(*this, CellsSelected(*this), true, 1, selFaceList, selFaceCount);
+        return NO_ERROR;
     });
     if (code != NO_ERROR)
         clearFaceTable(selFaceList, selFaceCount);
@@ -477,7 +482,7 @@ int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smoot
         viewPointCount = count;
     };
 
-    return RenderBuild::guarded("buildFaceBuffers", [&] {
+    return catchErrors("buildFaceBuffers", [&] {
         try {
             buildTriangles();
         } catch (...) {
@@ -496,6 +501,7 @@ int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smoot
             clearViewPoints();
             throw;
         }
+        return NO_ERROR;
     });
 }
 
@@ -517,10 +523,10 @@ int MeshClass::buildSelectedFaceBuffers()
     clear();
     if (!cellSelected)
         return NO_ERROR;
-    const int code = RenderBuild::guarded("buildSelectedFaceBuffers", [&] {
+    const int code = catchErrors("buildSelectedFaceBuffers", [&] {
         const long long triangles = fanTriangleCount(selFaceCount);
         if (triangles == 0)
-            return;
+            return NO_ERROR;
         const int count = checkedCount(3 * triangles);
         allocateOrThrow(selectedFaceVertices, size_t(count) * 3);
         allocateOrThrow(selectedFaceNormals, size_t(count) * 3);
@@ -537,6 +543,7 @@ int MeshClass::buildSelectedFaceBuffers()
                 std::copy(normal, normal + 3, pn);
         });
         selectedFaceVertexCount = count;
+        return NO_ERROR;
     });
     if (code != NO_ERROR)
         clear();

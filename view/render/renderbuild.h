@@ -5,29 +5,10 @@
 #include "model/errors.h"
 #include "model/heaparray.h"
 
-#include <QDebug>
-
 #include <climits>
 #include <cstddef>
 
 namespace RenderBuild {
-
-// Runs a builder body; a thrown code (or any other exception, as code 1) is logged with the
-// builder's name and returned.
-template <class Body>
-int guarded(const char *function, Body &&body)
-{
-    try {
-        body();
-        return NO_ERROR;
-    } catch (errors code) {
-        qDebug().noquote() << QStringLiteral("Error in function: ") + QLatin1String(function);
-        return code;
-    } catch (...) {
-        qDebug().noquote() << QStringLiteral("Error in function: ") + QLatin1String(function);
-        return ERROR_UNKNOWN;
-    }
-}
 
 // A render-data count that must fit the int counts of the block; larger ones cannot be
 // held and count as running out of memory.
