@@ -378,6 +378,31 @@ private slots:
         glDepthFunc(GL_LESS);
     }
 
+    void clipPlane_data()
+    {
+        QTest::addColumn<bool>("show");
+        QTest::newRow("shown") << true;
+        QTest::newRow("hidden") << false;
+    }
+
+    // The plane z = 0 through the cube, in the (black) clip-plane colour.
+    void clipPlane()
+    {
+        QFETCH(bool, show);
+        ModelClass model;
+        addCube(model, takeBase(1));
+        model.setViewFaces(0);
+        model.clipPlane->normal[0] = 0;
+        model.clipPlane->normal[2] = 1;
+        model.clipPlane->fitToBox(model.bboxMin, model.bboxMax);
+        model.buildDisplayLists();
+        beginFrame();
+        model.drawModel(colorMap, show, settings);
+        const Rgb c = pixel(SIDE / 2, SIDE / 2);
+        QVERIFY2(near(c, show ? Rgb{0, 0, 0} : CLEAR, 2), text(c));
+        QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+    }
+
     void axesAndBox()
     {
         ModelClass model;
