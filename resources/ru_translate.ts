@@ -16,12 +16,20 @@
         <translation>Построение модели...</translation>
     </message>
     <message>
+        <source>Drawing...</source>
+        <translation>Отрисовка...</translation>
+    </message>
+    <message>
         <source>Front</source>
         <translation>Спереди</translation>
     </message>
     <message>
         <source>Monochrome</source>
         <translation>Монохромный</translation>
+    </message>
+    <message>
+        <source>Preparing data for draw...</source>
+        <translation>Подготовка данных для отрисовки...</translation>
     </message>
     <message>
         <source>Top</source>
@@ -366,8 +374,48 @@
 <context>
     <name>ModelClass</name>
     <message>
+        <source>Arteria</source>
+        <translation>Артерия</translation>
+    </message>
+    <message>
+        <source>BAD</source>
+        <translation>Проблемный участок</translation>
+    </message>
+    <message>
+        <source>Bone</source>
+        <translation>Кость</translation>
+    </message>
+    <message>
+        <source>Kamni</source>
+        <translation>Камни</translation>
+    </message>
+    <message>
+        <source>Lokhanki</source>
+        <translation>Лоханки</translation>
+    </message>
+    <message>
+        <source>Obrazovanie</source>
+        <translation>Образование</translation>
+    </message>
+    <message>
+        <source>Parenhima</source>
+        <translation>Паренхима</translation>
+    </message>
+    <message>
+        <source>Piramida</source>
+        <translation>Пирамида</translation>
+    </message>
+    <message>
+        <source>Skin</source>
+        <translation>Кожа</translation>
+    </message>
+    <message>
         <source>Variable0</source>
         <translation>Variable0</translation>
+    </message>
+    <message>
+        <source>Vena</source>
+        <translation>Вена</translation>
     </message>
 </context>
 <context>
@@ -382,6 +430,73 @@
     <message>
         <source>Scene</source>
         <translation>Сцена</translation>
+    </message>
+</context>
+<context>
+    <name>Vistrel</name>
+    <message>
+        <source>Do you want reopen last file?</source>
+        <translation>Открыть последний файл?</translation>
+    </message>
+    <message>
+        <source>Error filetype.</source>
+        <translation>Неизвестный тип файла.</translation>
+    </message>
+    <message>
+        <source>Error opening file.</source>
+        <translation>Ошибка открытия файла.</translation>
+    </message>
+    <message>
+        <source>Error: cannot read this type of primitives.</source>
+        <translation>Ошибка: этот тип примитивов не читается.</translation>
+    </message>
+    <message>
+        <source>Error: the file is unexpectedly ended.</source>
+        <translation>Ошибка: файл неожиданно закончился.</translation>
+    </message>
+    <message>
+        <source>Error: there are less than two points in the face.</source>
+        <translation>Ошибка: в грани меньше двух точек.</translation>
+    </message>
+    <message>
+        <source>Error: there is no memory.</source>
+        <translation>Ошибка: недостаточно памяти.</translation>
+    </message>
+    <message>
+        <source>Error: there is no points in file.</source>
+        <translation>Ошибка: в файле нет точек.</translation>
+    </message>
+    <message>
+        <source>Error: trying to save more than one block in OFF/MESH.</source>
+        <translation>Ошибка: в OFF/MESH нельзя сохранить больше одного блока.</translation>
+    </message>
+    <message>
+        <source>Load settings</source>
+        <translation>Загрузка настроек</translation>
+    </message>
+    <message>
+        <source>Loading file...</source>
+        <translation>Загрузка файла...</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Открыть файл</translation>
+    </message>
+    <message>
+        <source>Opening file</source>
+        <translation>Открытие файла</translation>
+    </message>
+    <message>
+        <source>Reopening file</source>
+        <translation>Повторное открытие файла</translation>
+    </message>
+    <message>
+        <source>Saving settings</source>
+        <translation>Сохранение настроек</translation>
+    </message>
+    <message>
+        <source>Unknown error open file.</source>
+        <translation>Неизвестная ошибка открытия файла.</translation>
     </message>
 </context>
 </TS>

@@ -7,7 +7,11 @@
 
 #include <GL/gl.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 
 #include <memory>
@@ -54,3 +58,31 @@ inline ModelClass *addModel(GLWidget *view, const QString &name, float radius = 
     view->modelList.setCurrent(view->modelList.count() - 1);
     return m;
 }
+
+// Answers every modal message box that opens while it lives with the given button and
+// keeps the boxes' titles and texts.
+class BoxCatcher : public QObject
+{
+public:
+    explicit BoxCatcher(QMessageBox::StandardButton answer = QMessageBox::Ok) : answer(answer)
+    {
+        connect(&timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            titles << box->windowTitle();
+            texts << box->text();
+            if (QAbstractButton *b = box->button(this->answer))
+                b->click();
+            else
+                box->done(this->answer);
+        });
+        timer.start(10);
+    }
+    QStringList titles;
+    QStringList texts;
+
+private:
+    QMessageBox::StandardButton answer;
+    QTimer timer;
+};

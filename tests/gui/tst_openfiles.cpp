@@ -1,0 +1,250 @@
+#include "guifixture.h"
+
+#include "panels/objectscontrol.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+
+const QByteArray triangle = "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n";
+const QByteArray square = "OFF\n4 1 0\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n4 0 1 2 3\n";
+const QByteArray onePoint = "OFF\n1 0 0\n0 0 0\n"; // full radius 0
+
+} // namespace
+
+class TestOpenFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void openedModelIsDrawn();
+    void threeBlocksTakeFifteenLists();
+    void failedOpens_data();
+    void failedOpens();
+    void recentFiles();
+    void pointModelKeepsScale();
+    void dropFolderOpensFilesByName();
+    void scriptOpensListedSurfaces();
+    void removeMeshDeletesSubtree();
+
+private:
+    QString write(const QString &name, const QByteArray &contents)
+    {
+        return TestSupport::writeFile(dir.path(), name, contents);
+    }
+    QTemporaryDir dir;
+};
+
+void TestOpenFiles::initTestCase()
+{
+    initGuiTest();
+    QVERIFY(dir.isValid());
+    qputenv("HOME", dir.path().toLocal8Bit());
+}
+
+void TestOpenFiles::openedModelIsDrawn()
+{
+    auto win = showWindow();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    QCOMPARE(win->loadSettings(false), 0); // the file's default colours
+    const QString path = write("tri.off", square);
+    QCOMPARE(win->openFileByPath(path), 1);
+    QCOMPARE(view->modelList.count(), 2);
+    QCOMPARE(view->modelList.currentIndex(), 1);
+    QCOMPARE(win->windowTitle(), path + " ( tri.off ) - Vistrel v1.1.259");
+    QCOMPARE(win->LastFile, path);
+    ModelClass *m = view->modelList.at(1);
+    QCOMPARE(m->listBase, 1);
+    QCOMPARE(view->displayListCounter, 6);
+    QVERIFY(m->treeItem->isSelected());
+    // Scaled to the view and centred: the face covers the middle of the view.
+    QVERIFY(qFuzzyCompare(m->transform->scaleFactor, 3 / m->getFullRadius() * 1.0f) ||
+            qFuzzyCompare(m->transform->scaleFactor, float(3.0 / m->getFullRadius())));
+    const QColor centre = paintedPixel(view, view->width() / 2, view->height() / 2);
+    QVERIFY2(centre != QColor(83, 88, 112), qPrintable(centre.name()));
+    QVERIFY2(centre.blue() > centre.red() && centre.blue() > centre.green(), qPrintable(centre.name()));
+}
+
+void TestOpenFiles::threeBlocksTakeFifteenLists()
+{
+    auto win = showWindow();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    auto *m = new ModelClass;
+    m->name = "three";
+    for (int b = 0; b < 3; ++b) {
+        auto mesh = std::make_unique<MeshClass>();
+        mesh->CountOfVertices = 1;
+        QVERIFY(mesh->vertices.allocate(3));
+        m->meshes.push_back(std::move(mesh));
+    }
+    m->setListBase(view->displayListCounter);
+    m->prepareData();
+    view->addModel(m, true);
+    QCOMPARE(m->meshes[0]->listBase, 1);
+    QCOMPARE(m->meshes[1]->listBase, 6);
+    QCOMPARE(m->meshes[2]->listBase, 11);
+    QCOMPARE(view->displayListCounter, 16);
+}
+
+void TestOpenFiles::failedOpens_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << "missing.off" << "Error opening file.";
+    QTest::newRow("unsupported") << "notes.xyz" << "Error filetype.";
+    QTest::newRow("truncated") << "cut.off" << "Error: the file is unexpectedly ended.";
+}
+
+void TestOpenFiles::failedOpens()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    auto win = showWindow();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    QVERIFY(win->openFileByPath(write("ok.off", triangle)) == 1);
+    write("notes.xyz", "x");
+    write("cut.off", triangle.left(20));
+    const QString path = dir.filePath(name);
+    BoxCatcher boxes;
+    QCOMPARE(win->openFileByPath(path), 0);
+    QCOMPARE(boxes.texts, QStringList{path + ": " + message});
+    QCOMPARE(boxes.titles, QStringList{QString()});
+    QCOMPARE(win->windowTitle(), QStringLiteral("Vistrel v1.1.259"));
+    QCOMPARE(view->modelList.count(), 2);
+    QCOMPARE(view->displayListCounter, 6);
+    QCOMPARE(win->LastFile, dir.filePath("ok.off"));
+}
+
+void TestOpenFiles::recentFiles()
+{
+    auto win = showWindow();
+    QVERIFY(win);
+    const QString a = write("a.off", triangle), b = write("b.off", triangle);
+    // As the command line does it: each file joins the list when the next one opens.
+    win->openFileByPath(a);
+    win->openFileByPath(b);
+    QCOMPARE(win->LastFile, b);
+    QCOMPARE(win->RecentFiles, QStringList{a});
+    QVERIFY(win->ui.menuRecentFiles->isEnabled());
+    QVERIFY(win->ui.recentFileActs[0]->isVisible());
+    QCOMPARE(win->ui.recentFileActs[0]->data().toString(), a);
+    QVERIFY(!win->ui.recentFileActs[1]->isVisible());
+
+    // Eleven entries: ten actions; a vanished file leaves the list.
+    QStringList many;
+    for (int i = 0; i < 11; ++i)
+        many << write(QString("r%1.off").arg(i), triangle);
+    many.insert(3, dir.filePath("gone.off"));
+    win->RecentFiles = many;
+    win->updateRecentFileActions();
+    QCOMPARE(win->RecentFiles.size(), 11);
+    QCOMPARE(win->ui.recentFileActs[3]->text(), many[4]);
+    QVERIFY(win->ui.recentFileActs[9]->isVisible());
+
+    // A recent entry opens its file.
+    const int before = win->ui.glWidget->modelList.count();
+    win->ui.recentFileActs[0]->trigger();
+    QCOMPARE(win->ui.glWidget->modelList.count(), before + 1);
+    QCOMPARE(win->LastFile, many[0]);
+
+    win->ui.actionClearRecentFiles->trigger();
+    QVERIFY(win->RecentFiles.isEmpty());
+    QVERIFY(!win->ui.menuRecentFiles->isEnabled());
+    QVERIFY(!win->ui.recentFileActs[0]->isVisible());
+}
+
+void TestOpenFiles::pointModelKeepsScale()
+{
+    auto win = showWindow();
+    QVERIFY(win);
+    QCOMPARE(win->openFileByPath(write("point.off", onePoint)), 1);
+    ModelClass *m = win->ui.glWidget->modelList.at(1);
+    QCOMPARE(m->getFullRadius(), 0.0f);
+    QCOMPARE(m->transform->scaleFactor, 1.0f);
+    for (float v : m->transform->matrix)
+        QVERIFY(std::isfinite(v));
+    win->ui.glWidget->rescaleModel();
+    QCOMPARE(m->transform->scaleFactor, 1.0f);
+}
+
+void TestOpenFiles::dropFolderOpensFilesByName()
+{
+    auto win = showWindow();
+    QVERIFY(win);
+    QTemporaryDir folder;
+    TestSupport::writeFile(folder.path(), "b.off", triangle);
+    TestSupport::writeFile(folder.path(), "a.off", triangle);
+    QDir(folder.path()).mkdir("sub");
+    TestSupport::writeFile(folder.path() + "/sub", "c.off", triangle);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(folder.path())});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(win->ui.glWidget, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(win->ui.glWidget, &drop);
+    GLWidget *view = win->ui.glWidget;
+    QCOMPARE(view->modelList.count(), 3);
+    QCOMPARE(view->modelList.at(1)->name, QStringLiteral("a.off"));
+    QCOMPARE(view->modelList.at(2)->name, QStringLiteral("b.off"));
+    QCOMPARE(win->LastFolder, QFileInfo(folder.path()).absoluteFilePath());
+
+    QMimeData text;
+    text.setText("plain");
+    QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &refused);
+    QVERIFY(!refused.isAccepted());
+}
+
+void TestOpenFiles::scriptOpensListedSurfaces()
+{
+    auto win = showWindow();
+    QVERIFY(win);
+    QTemporaryDir folder;
+    TestSupport::writeFile(folder.path(), "heart.surf", "no vertices here\n");
+    const QString script = TestSupport::writeFile(
+        folder.path(), "scene.hx",
+        "[ load ${SCRIPTDIR}/heart.surf ] setLabel heart\n[ load ${SCRIPTDIR}/lung.surf ] x\n");
+    BoxCatcher boxes;
+    QCOMPARE(win->openFileByPath(script), 0);
+    QCOMPARE(boxes.texts, QStringList({folder.path() + "/heart.surf: Error: there is no points in file.",
+                                       folder.path() + "/lung.surf: Error opening file."}));
+    QCOMPARE(win->LastFile, script);
+}
+
+void TestOpenFiles::removeMeshDeletesSubtree()
+{
+    auto win = showWindow();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    ModelClass *a = addModel(view, "a");
+    auto *child = new ModelClass;
+    view->modelList.append(child, a);
+    auto *grandchild = new ModelClass;
+    view->modelList.append(grandchild, child);
+    ModelClass *b = addModel(view, "b");
+    QCOMPARE(view->modelList.count(), 5);
+    QTreeWidget *tree = win->ui.objectsControl->ui->treeWidget_objects;
+    tree->clearSelection();
+    a->treeItem->setSelected(true);
+    view->modelList.first()->treeItem->setSelected(true); // the scene is never deleted
+    view->removeMesh();
+    QCOMPARE(view->modelList.count(), 2);
+    QCOMPARE(view->modelList.at(1), b);
+    QCOMPARE(view->modelList.currentIndex(), 0);
+    QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
+}
+
+QTEST_MAIN(TestOpenFiles)
+#include "tst_openfiles.moc"
