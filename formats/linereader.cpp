@@ -1,110 +1,175 @@
 #include "formats/linereader.h"
 
+#include <QDebug>
 #include <QIODevice>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
-LineReader::LineReader(QIODevice *device, int blockSize) : dev(device), block(blockSize) {}
+namespace {
+
+inline bool isSpace(char c)
+{
+    // The white space QByteArray::trimmed removes.
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+inline void trim(Field &f)
+{
+    while (f.n > 0 && isSpace(f.p[0])) {
+        ++f.p;
+        --f.n;
+    }
+    while (f.n > 0 && isSpace(f.p[f.n - 1]))
+        --f.n;
+}
+
+} // namespace
+
+LineReader::LineReader(QIODevice *device, int blockSize)
+    : dev(device), block(blockSize > 0 ? blockSize : 1 << 20)
+{
+}
+
+LineReader::~LineReader() = default;
 
 bool LineReader::fill()
 {
     if (eof || !dev)
         return false;
-    if (pos > 0) {
-        buf.remove(0, pos);
-        pos = 0;
+    // Keep the unread tail at the front and read a block after it.
+    const qint64 rest = size - pos;
+    if (rest + block > cap) {
+        const qint64 newCap = std::max<qint64>(2 * cap, rest + block);
+        std::unique_ptr<char[]> grown(new char[size_t(newCap)]);
+        if (rest > 0)
+            std::memcpy(grown.get(), buf.get() + pos, size_t(rest));
+        buf = std::move(grown);
+        cap = newCap;
+    } else if (pos > 0 && rest > 0) {
+        std::memmove(buf.get(), buf.get() + pos, size_t(rest));
     }
-    const int old = buf.size();
-    buf.resize(old + block);
-    const qint64 got = dev->read(buf.data() + old, block);
+    size = rest;
+    pos = 0;
+    const qint64 got = dev->read(buf.get() + size, block);
     if (got <= 0) {
-        buf.resize(old);
         eof = true;
         return false;
     }
-    buf.resize(old + int(got));
+    size += got;
     return true;
 }
 
 bool LineReader::atEnd()
 {
-    if (pos < buf.size())
+    if (pos < size)
         return false;
     return !fill();
 }
 
 qint64 LineReader::bytesLeft()
 {
-    qint64 rest = buf.size() - pos;
+    qint64 rest = size - pos;
     if (dev && !eof)
         rest += dev->bytesAvailable();
     return rest;
 }
 
-QByteArray LineReader::readLine()
+bool LineReader::nextLine(Field &line)
 {
-    int scanFrom = pos;
+    qint64 scanFrom = pos;
     for (;;) {
-        const char *start = buf.constData() + scanFrom;
-        const int len = buf.size() - scanFrom;
+        const char *start = buf.get() + scanFrom;
+        const qint64 len = size - scanFrom;
         const void *nl = len > 0 ? std::memchr(start, '\n', size_t(len)) : nullptr;
         if (nl) {
-            const int end = int(static_cast<const char *>(nl) - buf.constData());
-            int stop = end;
+            const qint64 end = static_cast<const char *>(nl) - buf.get();
+            qint64 stop = end;
             if (stop > pos && buf[stop - 1] == '\r')
                 --stop;
-            QByteArray line(buf.constData() + pos, stop - pos);
+            line.p = buf.get() + pos;
+            line.n = int(std::min<qint64>(stop - pos, std::numeric_limits<int>::max()));
             pos = end + 1;
-            return line;
+            return true;
         }
-        scanFrom = buf.size();
-        const int consumed = pos;
+        const qint64 scanned = size - pos;
         if (!fill()) {
             // The last line has no line break.
-            QByteArray line(buf.constData() + pos, buf.size() - pos);
-            pos = buf.size();
-            if (line.endsWith('\r'))
-                line.chop(1);
-            return line;
+            if (pos >= size) {
+                line.p = buf.get() ? buf.get() + pos : "";
+                line.n = 0;
+                return false;
+            }
+            qint64 stop = size;
+            if (buf[stop - 1] == '\r')
+                --stop;
+            line.p = buf.get() + pos;
+            line.n = int(std::min<qint64>(stop - pos, std::numeric_limits<int>::max()));
+            pos = size;
+            return true;
         }
-        scanFrom -= consumed; // fill() moved the unread bytes to the front
+        scanFrom = pos + scanned; // fill() moved the unread bytes to the front
+    }
+}
+
+QByteArray LineReader::readLine()
+{
+    Field f;
+    nextLine(f);
+    return f.bytes();
+}
+
+void readNextLine(LineReader &in, Field &line, int &counter)
+{
+    in.nextLine(line);
+    trim(line);
+    ++counter;
+    while (line.n == 0 && !in.atEnd()) {
+        in.nextLine(line);
+        trim(line);
+        ++counter;
     }
 }
 
 void readNextLine(LineReader &in, QByteArray &line, int &counter)
 {
-    line = in.readLine().trimmed();
-    ++counter;
-    while (line.isEmpty() && !in.atEnd()) {
-        line = in.readLine().trimmed();
-        ++counter;
-    }
+    Field f;
+    readNextLine(in, f, counter);
+    // Reuses the line's own storage when it is big enough.
+    line.resize(f.n);
+    if (f.n)
+        std::memcpy(line.data(), f.p, size_t(f.n));
+}
+
+void readNextDataLine(LineReader &in, Field &line, int &counter)
+{
+    do {
+        readNextLine(in, line, counter);
+    } while (line.n > 0 && line.p[0] == '#');
 }
 
 QByteArray readNextDataLine(LineReader &in, int &counter)
 {
-    QByteArray line;
-    do {
-        readNextLine(in, line, counter);
-    } while (line.startsWith('#'));
-    return line;
+    Field f;
+    readNextDataLine(in, f, counter);
+    return f.bytes();
 }
 
 bool Field::operator==(const char *s) const
 {
     const size_t len = std::strlen(s);
-    return size_t(n) == len && std::memcmp(p, s, len) == 0;
+    return size_t(n) == len && (len == 0 || std::memcmp(p, s, len) == 0);
 }
 
-void splitFields(const QByteArray &line, QVector<Field> &fields, const char *extraSeparators)
+void splitFields(const Field &line, QVector<Field> &fields, const char *extraSeparators)
 {
     fields.clear();
-    const char *s = line.constData();
-    const int n = line.size();
-    auto isSep = [extraSeparators](char c) {
-        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'
-            || (*extraSeparators && std::strchr(extraSeparators, c));
+    const char *s = line.p;
+    const int n = line.n;
+    const bool extra = extraSeparators && *extraSeparators;
+    auto isSep = [extra, extraSeparators](char c) {
+        return isSpace(c) || (extra && c && std::strchr(extraSeparators, c));
     };
     int i = 0;
     while (i < n) {
@@ -118,6 +183,35 @@ void splitFields(const QByteArray &line, QVector<Field> &fields, const char *ext
         Field f;
         f.p = s + start;
         f.n = i - start;
+        fields.append(f);
+    }
+}
+
+void splitFields(const QByteArray &line, QVector<Field> &fields, const char *extraSeparators)
+{
+    Field f;
+    f.p = line.constData();
+    f.n = line.size();
+    splitFields(f, fields, extraSeparators);
+}
+
+void splitAtBlanks(const Field &line, QVector<Field> &fields)
+{
+    fields.clear();
+    const char *s = line.p;
+    const char *end = s + line.n;
+    while (s < end) {
+        while (s < end && *s == ' ')
+            ++s;
+        if (s >= end)
+            break;
+        const char *start = s;
+        s = static_cast<const char *>(std::memchr(s, ' ', size_t(end - s)));
+        if (!s)
+            s = end;
+        Field f;
+        f.p = start;
+        f.n = int(s - start);
         fields.append(f);
     }
 }
@@ -165,12 +259,29 @@ int fieldToInt(const Field &f, bool *ok)
 
 double fieldToDouble(const Field &f, bool *ok)
 {
-    // Qt's own locale-independent conversion (never the C library's strtod).
-    char small[64];
-    if (f.n < int(sizeof small)) {
-        std::memcpy(small, f.p, size_t(f.n));
-        small[f.n] = '\0';
-        return QByteArray::fromRawData(small, f.n).toDouble(ok);
-    }
-    return QByteArray(f.p, f.n).toDouble(ok);
+    // Qt's own locale-independent conversion (never the C library's strtod). The bytes are
+    // copied into a reused array of our own: converting a raw-data array would copy it anew
+    // for every number.
+    thread_local QByteArray scratch;
+    scratch.resize(f.n);
+    if (f.n)
+        std::memcpy(scratch.data(), f.p, size_t(f.n));
+    return scratch.toDouble(ok);
+}
+
+int fieldToIndex(const Field &f)
+{
+    bool ok = false;
+    const int i = fieldToInt(f, &ok);
+    if (ok)
+        return i;
+    const double d = std::trunc(fieldToDouble(f));
+    if (!(d >= double(std::numeric_limits<int>::min()) && d <= double(std::numeric_limits<int>::max())))
+        return -1;
+    return int(d);
+}
+
+void logErrorLine(int counter, const char *label)
+{
+    qDebug().noquote() << QString::fromLatin1(label) + QString::number(counter);
 }
