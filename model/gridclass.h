@@ -63,6 +63,10 @@ public:
     // --- IJK slices ---
 
     // --- selection ---
+    // Outline the box of cells around a cell or a vertex as selected faces; the number of
+    // triangles, or 4 when memory ran out.
+    int selectAroundCell(int i, int j, int k, int layers);
+    int selectAroundVertex(int vertex, int layers);
 
     // --- cuts, isosurfaces ---
 
