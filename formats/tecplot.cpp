@@ -265,9 +265,9 @@ struct DatInput {
         }
         return fieldToDouble(tokens[pos++]);
     }
-    // Values at least one character and a separator each that the current line and the rest
-    // of the input can hold.
-    qint64 valuesThatFit() { return (in.bytesLeft() + line.n + 1) / 2; }
+    // An upper bound for the values the current line and the rest of the input can hold (a
+    // byte each), against which counts from the file are checked before allocating.
+    qint64 valuesThatFit() { return in.bytesLeft() + line.n + 1; }
     // Reads lines until `found` holds for the current one, testing it first; 1 at the end.
     template <class Test>
     void seek(Test found)
@@ -319,6 +319,9 @@ void ModelClass::readBlockValues(GridClass &grid, DatInput &input, const QVector
     }
     grid.countOfCF = cellNumbers.size();
     grid.CountOfFunctions -= cellNumbers.size();
+    // A line whose values are all used is done with.
+    if (input.pos >= input.tokens.size())
+        input.next();
 }
 
 int ModelClass::loadDATData(const QString &path, QVector<int> &cellNumbers)
@@ -393,6 +396,19 @@ int ModelClass::loadDAT(const QString &path)
     const Patterns &p = patterns();
     DatInput input(&file);
     name.clear();
+    // A failed read leaves the model's blocks and function names as they were.
+    const size_t meshesBefore = meshes.size();
+    const size_t gridsBefore = grids.size();
+    const QStringList vertexNamesBefore = vertexFunctionNames;
+    const QStringList cellNamesBefore = cellFunctionNames;
+    auto fail = [&](int code) {
+        logErrorLine(input.counter);
+        meshes.resize(meshesBefore);
+        grids.resize(gridsBefore);
+        vertexFunctionNames = vertexNamesBefore;
+        cellFunctionNames = cellNamesBefore;
+        return code;
+    };
     try {
         input.next();
 
@@ -439,7 +455,7 @@ int ModelClass::loadDAT(const QString &path)
         int largestCoordinates = 0;
         bool finiteNamesTaken = false;
         bool blockPacking = true;
-        while (!input.in.atEnd()) {
+        while (!input.ended()) {
             const int startCounter = input.counter;
             ZoneType zoneType = ORDERED;
             qint64 sizes[3] = {-1, -1, -1};
@@ -550,6 +566,7 @@ int ModelClass::loadDAT(const QString &path)
                 g.I = int(sizes[0]);
                 g.J = int(sizes[1]);
                 g.K = int(sizes[2]);
+                need(vertexCount > 0, ERROR_NO_POINTS);
                 g.CountOfVertices = int(vertexCount);
                 largestCoordinates = std::max(largestCoordinates, coordinates);
                 const int functions = std::max(variableCount - coordinates, 0);
@@ -663,11 +680,9 @@ int ModelClass::loadDAT(const QString &path)
             vertexFunctionNames.removeAt(moved[i] - 1);
         functionLocation = !vertexFunctionNames.isEmpty() ? 1 : !cellFunctionNames.isEmpty() ? 2 : 0;
     } catch (errors code) {
-        logErrorLine(input.counter);
-        return code;
+        return fail(code);
     } catch (...) {
-        logErrorLine(input.counter);
-        return ERROR_UNKNOWN;
+        return fail(ERROR_UNKNOWN);
     }
     return NO_ERROR;
 }

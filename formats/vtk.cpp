@@ -57,11 +57,11 @@ void need(bool condition, errors code)
         throw code;
 }
 
-// Values of at least one character and a separator each: how many the rest of the input,
-// `extra` bytes already read included, can hold at most.
-qint64 valuesThatFit(LineReader &in, qint64 extra = 0)
+// An upper bound for the values the rest of the input can hold (a byte each), against which
+// counts from the file are checked before allocating.
+qint64 valuesThatFit(LineReader &in)
 {
-    return (in.bytesLeft() + extra + 1) / 2;
+    return in.bytesLeft() + 1;
 }
 
 // An int array that grows by doubling, for the reader's running lists.
@@ -238,6 +238,15 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
     VtkInput input(&file);
     auto mesh = std::make_unique<MeshClass>();
     auto grid = std::make_unique<GridClass>();
+    // A failed read leaves the model's function names as they were.
+    const QStringList vertexNamesBefore = vertexFunctionNames;
+    const QStringList cellNamesBefore = cellFunctionNames;
+    auto fail = [&](int code) {
+        logErrorLine(input.counter);
+        vertexFunctionNames = vertexNamesBefore;
+        cellFunctionNames = cellNamesBefore;
+        return code;
+    };
     try {
         // Header: version line, title, "ASCII", data set.
         input.nextLine();
@@ -573,11 +582,9 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
             grids.push_back(std::move(grid));
         }
     } catch (errors code) {
-        logErrorLine(input.counter);
-        return code;
+        return fail(code);
     } catch (...) {
-        logErrorLine(input.counter);
-        return ERROR_UNKNOWN;
+        return fail(ERROR_UNKNOWN);
     }
     return NO_ERROR;
 }
@@ -589,10 +596,7 @@ int ModelClass::saveVTK(const QString &fileName)
         return ERROR_OPEN;
     try {
         QTextStream out(&file);
-        const QString title = displayName();
-        out << "# vtk DataFile Version 3.0\n"
-            << (title.isEmpty() ? QStringLiteral("vtk output") : title) << '\n'
-            << "ASCII\nDATASET UNSTRUCTURED_GRID\n";
+        out << "# vtk DataFile Version 3.0\n" << displayName() << "\nASCII\nDATASET UNSTRUCTURED_GRID\n";
 
         std::vector<const BasicClass *> blocks;
         for (const auto &m : meshes)
