@@ -27,10 +27,37 @@ public:
 
     // --- render data ---
     int prepareData();
+    int constructViewPoints();
     int constructEdges();
-    int constructTexCoords(int function, float fmin, float fmax, int kind);
-    // The cell (i, j, k) that drawn triangle `triangle` belongs to, given the slice planes.
-    void getCellOfTriangle(int &i, int &j, int &k, int triangle, int pi, int pj, int pk) const;
+    int constructBoundEdges();
+    long long countBoundEdgePoints() const;
+    int constructSurfEdges();
+    long long countSurfEdgePoints() const;
+    int constructTriangles();
+    int constructNormals();
+    int constructTexCoords(int function, float fmin, float fmax, int functionKind);
+    // Triangles (A, B, C), (A, C, D) of every quad of a lattice plane, written into
+    // triangleVertices from the float index `index`, which is advanced.
+    void triangulatePlaneI(size_t &index, int p);
+    void triangulatePlaneJ(size_t &index, int p);
+    void triangulatePlaneK(size_t &index, int p);
+    // Colour-map coordinates (value - fmin) / span of the same triangles' vertices.
+    void texCoordsPlaneI(size_t &index, int p, const double *values, float fmin, float span);
+    void texCoordsPlaneJ(size_t &index, int p, const double *values, float fmin, float span);
+    void texCoordsPlaneK(size_t &index, int p, const double *values, float fmin, float span);
+    // The same from the cell of each quad.
+    void cellTexCoordsPlaneI(size_t &index, int p, const double *values, float fmin,
+                             float span);
+    void cellTexCoordsPlaneJ(size_t &index, int p, const double *values, float fmin,
+                             float span);
+    void cellTexCoordsPlaneK(size_t &index, int p, const double *values, float fmin,
+                             float span);
+    // The cell (i, j, k) that drawn triangle `triangle` came from; planes all -1 when the
+    // outer faces are drawn, otherwise the slices.
+    void getCellOfTriangle(int &i, int &j, int &k, int triangle, int planeI, int planeJ,
+                           int planeK) const;
+    // The cell layer along an axis of n vertices that vertex plane p belongs to.
+    static int cellLayer(int p, int n);
     void drawCell(int i, int j, int k) const;
 
     // --- IJK slices ---
