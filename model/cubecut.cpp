@@ -1,5 +1,6 @@
 #include "model/builderoutput.h"
 #include "model/modelclass.h"
+#include "model/tetracut.h"
 
 #include <QDebug>
 
@@ -53,21 +54,46 @@ size_t cutCellCount(const GridClass &grid)
 }
 
 // Allocates the marks and sets each cell's mark to mark(i, j, k); true when some mark is 0
-// or more.
+// or more. (The walk order does not change the marks; k outermost follows the memory.)
 template <class Mark>
 bool markCells(const GridClass &grid, HeapArray<int> &marks, Mark mark)
 {
     if (!marks.allocate(cutCellCount(grid)))
         return false;
     bool any = false;
-    for (int i = 0; i + 1 < grid.I; ++i)
+    for (int k = 0; k + 1 < grid.K; ++k)
         for (int j = 0; j + 1 < grid.J; ++j)
-            for (int k = 0; k + 1 < grid.K; ++k) {
+            for (int i = 0; i + 1 < grid.I; ++i) {
                 const int m = mark(i, j, k);
                 marks[size_t(grid.cellIndex(i, j, k))] = m;
                 any = any || m >= 0;
             }
     return any;
+}
+
+// Marks cells by the sides (-1, 0, 1) of their eight corners, each vertex's side computed
+// once: mark(above, below, on) from the corner counts.
+template <class Side, class Mark>
+bool markCellsBySides(const GridClass &grid, HeapArray<int> &marks, Side side, Mark mark)
+{
+    HeapArray<signed char> sides;
+    if (!sides.allocate(size_t(std::max(grid.CountOfVertices, 0))))
+        return false;
+    for (int v = 0; v < grid.CountOfVertices; ++v)
+        sides[size_t(v)] = static_cast<signed char>(side(v));
+    const int offsets[8] = {grid.vertexIndex(0, 0, 0), grid.vertexIndex(0, 0, 1),
+                            grid.vertexIndex(1, 0, 1), grid.vertexIndex(1, 0, 0),
+                            grid.vertexIndex(0, 1, 0), grid.vertexIndex(0, 1, 1),
+                            grid.vertexIndex(1, 1, 1), grid.vertexIndex(1, 1, 0)};
+    return markCells(grid, marks, [&](int i, int j, int k) {
+        const signed char *s = sides.data() + grid.vertexIndex(i, j, k);
+        int above = 0, below = 0;
+        for (int offset : offsets) {
+            above += s[offset] > 0;
+            below += s[offset] < 0;
+        }
+        return mark(above, below, 8 - above - below);
+    });
 }
 
 // The cells of one grid with a mark of at least `threshold` as hexahedra of a new mesh,
@@ -129,14 +155,12 @@ bool keepGridCells(const GridClass &grid, const HeapArray<int> &marks, int thres
 bool GridClass::classifyCellsByPlane(const double point[3], const double normal[3],
                                      HeapArray<int> &marks, bool keepPositive) const
 {
-    return markCells(*this, marks, [&](int i, int j, int k) {
-        int above = 0, below = 0, on = 0;
-        for (const auto &c : HEXAHEDRON_CORNERS) {
-            const double *v = vertices.data() + 3 * size_t(vertexIndex(i + c[0], j + c[1], k + c[2]));
-            const float s = float((v[0] - point[0]) * normal[0] + (v[1] - point[1]) * normal[1]
-                                  + (v[2] - point[2]) * normal[2]);
-            s > 0 ? ++above : s < 0 ? ++below : ++on;
-        }
+    auto side = [&](int v) {
+        const double *x = vertices.data() + 3 * size_t(v);
+        return TetraCut::sideOf(float((x[0] - point[0]) * normal[0] + (x[1] - point[1]) * normal[1]
+                                      + (x[2] - point[2]) * normal[2]));
+    };
+    return markCellsBySides(*this, marks, side, [&](int above, int below, int on) {
         const int kept = keepPositive ? above : below;
         const int other = keepPositive ? below : above;
         if (kept == 8)
@@ -172,15 +196,9 @@ bool GridClass::classifyCellsByRange(int function, float lower, float upper,
 
 bool GridClass::classifyCellsByValue(int function, float value, HeapArray<int> &marks) const
 {
-    return markCells(*this, marks, [&](int i, int j, int k) {
-        int above = 0, below = 0;
-        for (const auto &c : HEXAHEDRON_CORNERS) {
-            const float v = float(vertFuncs[function][vertexIndex(i + c[0], j + c[1], k + c[2])]);
-            if (v == value)
-                return 0;
-            v > value ? ++above : ++below;
-        }
-        return above == 8 ? 1 : below == 8 ? -1 : 0;
+    auto side = [&](int v) { return TetraCut::sideOf(double(float(vertFuncs[function][v])) - value); };
+    return markCellsBySides(*this, marks, side, [](int above, int below, int on) {
+        return on > 0 ? 0 : above == 8 ? 1 : below == 8 ? -1 : 0;
     });
 }
 
