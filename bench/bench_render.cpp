@@ -1,7 +1,9 @@
 // Times the render-data builders on generated blocks and reports the memory each step
 // takes: a surface of 1,000,000 triangles, a volume of tetrahedra and a 100 x 100 x 100 grid.
 // The peak of a step is the highest resident size during it (the kernel's high-water mark,
-// reset before the step) less the resident size at its start.
+// reset before the step) less the resident size at its start; "kept" is what the step left
+// resident. Each block is built in a process of its own, so that memory freed by one does
+// not hide what the next one takes.
 
 #include "model/gridclass.h"
 #include "model/meshclass.h"
@@ -12,6 +14,9 @@
 
 #include <cmath>
 #include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -155,24 +160,38 @@ void benchMesh(MeshClass &m, bool withFunction)
 
 } // namespace
 
+// Runs one case in a child process.
+void runApart(const std::function<void()> &bench)
+{
+    out.flush();
+    const pid_t child = fork();
+    if (child == 0) {
+        bench();
+        out.flush();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
 int main()
 {
-    {
+    runApart([] {
         MeshClass m;
         makeSheet(m, 1000, 500);
         out << QStringLiteral("Surface mesh: %1 triangles, %2 vertices\n")
                    .arg(m.cellCount[CELL_TRIANGLE]).arg(m.CountOfVertices);
         benchMesh(m, true);
-    }
-    {
+    });
+    runApart([] {
         MeshClass m;
         makeTetrahedra(m, 55);
         out << QStringLiteral("Volume mesh: %1 tetrahedra (%2 faces before merging), %3 vertices\n")
                    .arg(m.cellCount[CELL_TETRAHEDRON]).arg(4 * m.cellCount[CELL_TETRAHEDRON])
                    .arg(m.CountOfVertices);
         benchMesh(m, false);
-    }
-    {
+    });
+    runApart([] {
         GridClass g;
         makeGrid(g, 100);
         g.edgesMode = 2;
@@ -183,6 +202,6 @@ int main()
         });
         out << QStringLiteral("  -> %1 triangle vertices, %2 edge-line points, %3 view points\n")
                    .arg(g.triangleVertexCount).arg(g.edgeLinePointCount).arg(g.viewPointCount);
-    }
+    });
     return 0;
 }

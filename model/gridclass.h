@@ -20,9 +20,13 @@ public:
     // Number of cells (an axis of one vertex counts as one layer).
     int cellCountTotal() const;
     int vertexIndex(int i, int j, int k) const { return i + I * (j + J * k); }
+    // An axis of one vertex is one layer of cells, so its stride is 1 (a grid with I = 1
+    // and several J and K layers would otherwise put every cell at entry 0).
     int cellIndex(int i, int j, int k) const
     {
-        return i + (I - 1) * (j + (J - 1) * k);
+        const int ci = I > 1 ? I - 1 : 1;
+        const int cj = J > 1 ? J - 1 : 1;
+        return i + ci * (j + cj * k);
     }
 
     // --- render data ---
@@ -63,6 +67,10 @@ public:
     // --- IJK slices ---
 
     // --- selection ---
+    // Outline the box of cells around a cell or a vertex as selected faces; the number of
+    // triangles, or 4 when memory ran out.
+    int selectAroundCell(int i, int j, int k, int layers);
+    int selectAroundVertex(int vertex, int layers);
 
     // --- cuts, isosurfaces ---
     // Cell marks against a plane, one per cell: 2 wholly on the kept side, 1 touching the

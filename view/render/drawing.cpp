@@ -375,7 +375,7 @@ void drawPicks(ModelClass &m, const ViewSettings &settings)
         if (m.pickKind == 1 && m.pickBlock >= 0 && m.pickBlock < int(m.meshes.size())) {
             m.meshes[size_t(m.pickBlock)]->drawPickedCell(m.pickElement);
         } else if (m.pickKind == 2 && m.pickBlock >= 0 && m.pickBlock < int(m.grids.size())) {
-            const GridClass &grid = *m.grids[size_t(m.pickBlock)];
+            GridClass &grid = *m.grids[size_t(m.pickBlock)];
             int i = 0, j = 0, k = 0;
             grid.getCellOfTriangle(i, j, k, m.pickElement, m.planeI, m.planeJ, m.planeK);
             grid.drawCell(i, j, k);

@@ -353,6 +353,8 @@ int GridClass::constructTriangles()
 int GridClass::constructNormals()
 {
     triangleNormals.clear();
+    if (triangleVertexCount == 0)
+        return NO_ERROR;
     return catchErrors("constructNormals", [&] {
         allocateOrThrow(triangleNormals, size_t(triangleVertexCount) * 3);
         const float *p = triangleVertices.data();
