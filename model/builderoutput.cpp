@@ -1,8 +1,11 @@
 #include "model/builderoutput.h"
 
 #include "model/celltype.h"
-#include "model/gridclass.h"
-#include "model/meshclass.h"
+#include "model/modelclass.h"
+
+#include <QDebug>
+
+#include <memory>
 
 namespace {
 
@@ -143,5 +146,21 @@ bool BuilderOutput::appendTo(MeshClass &mesh, const unsigned char *flags)
     mesh.CountOfFunctions = n;
     mesh.vertFuncs = std::move(funcs);
     mesh.vertFuncFlags = std::move(funcFlags);
+    return true;
+}
+
+bool BuilderOutput::addMeshTo(ModelClass &result, const GridClass &grid)
+{
+    qDebug() << "curr_point = " << vertexCount();
+    if (vertexCount() == 0)
+        return true;
+    auto mesh = std::make_unique<MeshClass>();
+    ModelClass::copyMeshAttributes(mesh.get(), &grid);
+    const unsigned char *flags =
+        grid.vertFuncFlags.size() >= size_t(n) ? grid.vertFuncFlags.data() : nullptr;
+    if (!appendTo(*mesh, flags))
+        return false;
+    qDebug() << "countOfCF = " << mesh->countOfCF << "CountOfFunctions = " << mesh->CountOfFunctions;
+    result.meshes.push_back(std::move(mesh));
     return true;
 }

@@ -6,6 +6,7 @@
 
 class GridClass;
 class MeshClass;
+class ModelClass;
 
 // True for the zero vector, with which no plane is defined.
 inline bool isZeroVector(const double v[3])
@@ -43,6 +44,9 @@ public:
     // functions become the n collected ones, flagged by `flags` (the source's, may be null);
     // with m > 0 the collected cell values become its cell functions. False when memory ran out.
     bool appendTo(MeshClass &mesh, const unsigned char *flags);
+    // When the grid gave vertices: a new mesh of them with the grid's attributes and its
+    // vertex-function flags, appended to the result's meshes. False when memory ran out.
+    bool addMeshTo(ModelClass &result, const GridClass &grid);
 
 private:
     struct Cells {

@@ -1,4 +1,5 @@
 #include "model/builderoutput.h"
+#include "model/displaysettings.h"
 #include "model/modelclass.h"
 #include "model/tetracut.h"
 
@@ -24,26 +25,6 @@ const int FACE_CORNERS[6][4][3] = {
 const int HEXAHEDRON_CORNERS[8][3] = {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0},
                                       {0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}};
 
-// The display-settings record, the same fields in models and blocks.
-template <class From, class To>
-void copyDisplaySettings(const From &from, To &to)
-{
-    to.showPoints = from.showPoints;
-    to.edgesMode = from.edgesMode;
-    to.facesMode = from.facesMode;
-    to.transparent = from.transparent;
-    to.opacity = from.opacity;
-    to.colorLines = from.colorLines;
-    to.intersectionState = from.intersectionState;
-    to.showAxes = from.showAxes;
-    to.showIn3D = from.showIn3D;
-    to.ijkI = from.ijkI;
-    to.ijkJ = from.ijkJ;
-    to.ijkK = from.ijkK;
-    to.ijkZone = from.ijkZone;
-    to.showBBox = from.showBBox;
-    to.showInnerEdges = from.showInnerEdges;
-}
 
 // Cells of a grid as (I-1)(J-1)(K-1); a grid with an axis of one vertex has none to cut.
 size_t cutCellCount(const GridClass &grid)
@@ -135,19 +116,7 @@ bool keepGridCells(const GridClass &grid, const HeapArray<int> &marks, int thres
                 if (!out.addCell(CELL_HEXAHEDRON, ids, cellValues.data()))
                     return false;
             }
-    qDebug() << "curr_point = " << out.vertexCount();
-    if (out.vertexCount() == 0)
-        return true;
-
-    auto mesh = std::make_unique<MeshClass>();
-    ModelClass::copyMeshAttributes(mesh.get(), &grid);
-    const unsigned char *flags =
-        grid.vertFuncFlags.size() >= size_t(n) ? grid.vertFuncFlags.data() : nullptr;
-    if (!out.appendTo(*mesh, flags))
-        return false;
-    qDebug() << "curr_quad = " << mesh->cellCount[CELL_HEXAHEDRON] * 8;
-    result.meshes.push_back(std::move(mesh));
-    return true;
+    return out.addMeshTo(result, grid);
 }
 
 } // namespace

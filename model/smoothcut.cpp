@@ -90,19 +90,7 @@ bool SmoothCut::run(ModelClass &result)
                     return false;
             }
     qDebug() << "cicle finished";
-    if (out.vertexCount() == 0)
-        return true;
-
-    auto mesh = std::make_unique<MeshClass>();
-    ModelClass::copyMeshAttributes(mesh.get(), &grid);
-    const unsigned char *flags =
-        grid.vertFuncFlags.size() >= size_t(n) ? grid.vertFuncFlags.data() : nullptr;
-    if (!out.appendTo(*mesh, flags))
-        return false;
-    qDebug() << "curr_quad = " << mesh->cellCount[CELL_QUAD] << "countOfCF = " << mesh->countOfCF
-             << "CountOfFunctions = " << mesh->CountOfFunctions;
-    result.meshes.push_back(std::move(mesh));
-    return true;
+    return out.addMeshTo(result, grid);
 }
 
 bool SmoothCut::emitSkin(const int ijk[3])

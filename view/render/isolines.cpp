@@ -34,6 +34,21 @@ void levelColor(int n, int p, int L, float alpha, float brightness, unsigned cha
     rgba[3] = static_cast<unsigned char>(int(alpha) & 0xff);
 }
 
+// Frees the block's isolines before they are generated again; the number of its coloured
+// triangles, or -1 when there is nothing to cut (without triangles, the isolines stay).
+int clearIsolines(BasicClass &block)
+{
+    if (!block.triangleVertices)
+        return -1;
+    block.isolinePoints.clear();
+    block.isolineColors.clear();
+    block.isolinePointCount = 0;
+    const int triangles = block.triangleVertexCount / 3;
+    if (!block.texCoords || block.texCoords.size() < size_t(triangles) * 3)
+        return -1;
+    return triangles;
+}
+
 } // namespace
 
 double minOfValues(const double *values, int n)
@@ -76,13 +91,8 @@ void BasicClass::sortThreeByValue(int out[3], const double values[3])
 
 void BasicClass::generateLines(int count, int period, float alpha, float brightness)
 {
-    if (!triangleVertices)
-        return;
-    isolinePoints.clear();
-    isolineColors.clear();
-    isolinePointCount = 0;
-    const int triangles = triangleVertexCount / 3;
-    if (!texCoords || texCoords.size() < size_t(triangles) * 3)
+    const int triangles = clearIsolines(*this);
+    if (triangles < 0)
         return;
 
     // Per triangle: its lo, mid and hi vertex (as triangle-vertex indices) and the numbers of
@@ -150,13 +160,8 @@ void BasicClass::generateLines(int count, int period, float alpha, float brightn
 
 void BasicClass::generateLines(double t)
 {
-    if (!triangleVertices)
-        return;
-    isolinePoints.clear();
-    isolineColors.clear();
-    isolinePointCount = 0;
-    const int triangles = triangleVertexCount / 3;
-    if (!texCoords || texCoords.size() < size_t(triangles) * 3)
+    const int triangles = clearIsolines(*this);
+    if (triangles < 0)
         return;
 
     auto values = [&](int tri, double v[3]) {
