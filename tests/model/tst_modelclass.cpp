@@ -335,6 +335,24 @@ private slots:
             QVERIFY(!glIsList(GLuint(base + i)));
     }
 
+    // A model that never got a list base leaves the first model's lists (names 1..5) alone.
+    void modelWithoutListBase()
+    {
+        for (GLuint name = 1; name <= 5; ++name) {
+            glNewList(name, GL_COMPILE);
+            glEndList();
+        }
+        auto *model = new ModelClass;
+        model->meshes.push_back(makeTriangle());
+        model->setViewPoint(true);
+        model->buildDisplayLists();
+        delete model;
+        for (GLuint name = 1; name <= 5; ++name)
+            QVERIFY(glIsList(name));
+        glDeleteLists(1, 5);
+        QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+    }
+
     void materials()
     {
         ModelClass model;

@@ -290,21 +290,26 @@ private slots:
         QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
     }
 
-    // Picks that no longer name a vertex, block or triangle draw nothing.
+    // Picks that no longer name a vertex, block or triangle draw nothing; two picked
+    // vertices are joined by the ruler line.
     void picks_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("block");
         QTest::addColumn<int>("element");
-        QTest::addColumn<bool>("drawn");
-        QTest::newRow("vertex") << 1 << 1 << 0 << 6 << true;
-        QTest::newRow("vertex beyond the mesh") << 1 << 1 << 0 << 99 << false;
-        QTest::newRow("negative vertex") << 1 << 1 << 0 << -4 << false;
-        QTest::newRow("block beyond the model") << 1 << 1 << 3 << 6 << false;
-        QTest::newRow("grid pick without grids") << 1 << 2 << 0 << 6 << false;
-        QTest::newRow("cell of a missing block") << 2 << 1 << 2 << 0 << false;
-        QTest::newRow("cell beyond the pick table") << 2 << 1 << 0 << 500 << false;
+        QTest::addColumn<int>("previousKind");
+        QTest::addColumn<bool>("point");
+        QTest::addColumn<bool>("line");
+        QTest::newRow("vertex") << 1 << 1 << 0 << 6 << -1 << true << false;
+        QTest::newRow("vertex and ruler") << 1 << 1 << 0 << 6 << 1 << true << true;
+        QTest::newRow("previous pick of kind 0") << 1 << 1 << 0 << 6 << 0 << true << false;
+        QTest::newRow("vertex beyond the mesh") << 1 << 1 << 0 << 99 << 1 << false << false;
+        QTest::newRow("negative vertex") << 1 << 1 << 0 << -4 << -1 << false << false;
+        QTest::newRow("block beyond the model") << 1 << 1 << 3 << 6 << -1 << false << false;
+        QTest::newRow("grid pick without grids") << 1 << 2 << 0 << 6 << -1 << false << false;
+        QTest::newRow("cell of a missing block") << 2 << 1 << 2 << 0 << -1 << false << false;
+        QTest::newRow("cell beyond the pick table") << 2 << 1 << 0 << 500 << -1 << false << false;
     }
 
     void picks()
@@ -313,7 +318,9 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, block);
         QFETCH(int, element);
-        QFETCH(bool, drawn);
+        QFETCH(int, previousKind);
+        QFETCH(bool, point);
+        QFETCH(bool, line);
         ModelClass model;
         addCube(model, takeBase(1));
         model.setViewFaces(0);
@@ -322,14 +329,77 @@ private slots:
         model.pickKind = kind;
         model.pickBlock = block;
         model.pickElement = element;
-        model.prevPickKind = kind;
-        model.prevPickBlock = block;
-        model.prevPickElement = 99;
+        model.prevPickKind = previousKind;
+        model.prevPickBlock = 0;
+        model.prevPickElement = 4; // the corner (-0.5, -0.5, 0.5)
         beginFrame();
         model.drawModel(colorMap, false, settings);
-        // Vertex 6 is the corner (0.5, 0.5, 0.5), drawn as a point of eight pixels.
-        const Rgb corner = pixel(97, 97);
-        QCOMPARE(!near(corner, CLEAR, 4), drawn);
+        // Vertex 6 is the corner (0.5, 0.5, 0.5), drawn as a point of eight pixels; the ruler
+        // runs along the front face's diagonal through the centre.
+        QCOMPARE(!near(pixel(97, 97), CLEAR, 4), point);
+        QCOMPARE(!near(pixel(SIDE / 2, SIDE / 2), CLEAR, 4), line);
+        QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+    }
+
+    // A transparent block is drawn whatever lies in front of it.
+    void transparentBlocksShowThrough_data()
+    {
+        QTest::addColumn<bool>("transparent");
+        QTest::addColumn<Rgb>("seen");
+        QTest::newRow("opaque: the near square") << false << Rgb{255, 0, 0};
+        QTest::newRow("transparent: the far square, drawn last") << true << Rgb{0, 255, 0};
+    }
+
+    void transparentBlocksShowThrough()
+    {
+        QFETCH(bool, transparent);
+        QFETCH(Rgb, seen);
+        ModelClass model;
+        const float colours[2][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}};
+        for (int n = 0; n < 2; ++n) {
+            auto square = std::make_unique<MeshClass>();
+            const double z = n == 0 ? 0.5 : -0.5;
+            setVertices(*square, {-0.5, -0.5, z, 0.5, -0.5, z, 0.5, 0.5, z, -0.5, 0.5, z});
+            setCells(*square, 4, {0, 1, 2, 3});
+            std::copy(colours[n], colours[n] + 4, square->singleColor);
+            model.meshes.push_back(std::move(square));
+        }
+        model.shownZones = QList<int>{0};
+        model.listBase = takeBase(2);
+        QCOMPARE(model.prepareData(), 0);
+        model.rebuildColors = true;
+        model.setViewFaces(3);
+        model.setOpacity(transparent, 1.0);
+        model.buildDisplayLists();
+        beginFrame();
+        model.drawModel(colorMap, false, settings);
+        const Rgb c = pixel(SIDE / 2, SIDE / 2);
+        QVERIFY2(near(c, seen, 3), text(c));
+        glDepthFunc(GL_LESS);
+    }
+
+    void clipPlane_data()
+    {
+        QTest::addColumn<bool>("show");
+        QTest::newRow("shown") << true;
+        QTest::newRow("hidden") << false;
+    }
+
+    // The plane z = 0 through the cube, in the (black) clip-plane colour.
+    void clipPlane()
+    {
+        QFETCH(bool, show);
+        ModelClass model;
+        addCube(model, takeBase(1));
+        model.setViewFaces(0);
+        model.clipPlane->normal[0] = 0;
+        model.clipPlane->normal[2] = 1;
+        model.clipPlane->fitToBox(model.bboxMin, model.bboxMax);
+        model.buildDisplayLists();
+        beginFrame();
+        model.drawModel(colorMap, show, settings);
+        const Rgb c = pixel(SIDE / 2, SIDE / 2);
+        QVERIFY2(near(c, show ? Rgb{0, 0, 0} : CLEAR, 2), text(c));
         QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
     }
 

@@ -48,7 +48,10 @@ bool facesUseVertexColors(const BasicClass &b)
 void BasicClass::compileLists(int funcIndex, const double *points, int pointCount,
                               bool coloredIsolines)
 {
-    glDeleteLists(listBase, 5);
+    // A block without list names yet has nothing to compile into.
+    if (listBase <= 0)
+        return;
+    glDeleteLists(GLuint(listBase), 5);
     glEnableClientState(GL_VERTEX_ARRAY);
 
     if (showPoints) {
