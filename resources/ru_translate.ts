@@ -364,6 +364,13 @@
     </message>
 </context>
 <context>
+    <name>ModelClass</name>
+    <message>
+        <source>Variable0</source>
+        <translation>Variable0</translation>
+    </message>
+</context>
+<context>
     <name>ObjectsControl</name>
     <message>
         <source>Objects</source>
