@@ -25,7 +25,6 @@ const int FACE_CORNERS[6][4][3] = {
 const int HEXAHEDRON_CORNERS[8][3] = {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0},
                                       {0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}};
 
-
 // Cells of a grid as (I-1)(J-1)(K-1); a grid with an axis of one vertex has none to cut.
 size_t cutCellCount(const GridClass &grid)
 {
@@ -58,8 +57,10 @@ template <class Side, class Mark>
 bool markCellsBySides(const GridClass &grid, HeapArray<int> &marks, Side side, Mark mark)
 {
     HeapArray<signed char> sides;
-    if (!sides.allocate(size_t(std::max(grid.CountOfVertices, 0))))
+    if (!sides.allocate(size_t(std::max(grid.CountOfVertices, 0)))) {
+        marks.clear();
         return false;
+    }
     for (int v = 0; v < grid.CountOfVertices; ++v)
         sides[size_t(v)] = static_cast<signed char>(side(v));
     const int offsets[8] = {grid.vertexIndex(0, 0, 0), grid.vertexIndex(0, 0, 1),
@@ -175,7 +176,7 @@ void GridClass::getCellFaces(int i, int j, int k, int corners[24], float *centre
                              float *faceCentres, int n) const
 {
     const int stride = 3 + n;
-    // Sum of the record values over some corners, in double.
+    // Average of the record values over `count` corners, summed in double.
     auto average = [&](const int *ids, int count, float *out) {
         for (int a = 0; a < stride; ++a) {
             double sum = 0;

@@ -41,6 +41,8 @@ void TestSmoothCut::sectionOnly_data()
     QTest::addColumn<double>("z");
     QTest::newRow("inside the first layer") << 0.5;
     QTest::newRow("inside the second layer") << 1.7;
+    // The faces between the layers lie in the plane: the upper cells give them whole.
+    QTest::newRow("along the grid faces") << 1.0;
 }
 
 void TestSmoothCut::sectionOnly()
@@ -69,6 +71,8 @@ void TestSmoothCut::sectionOnly()
     // carrying the value of its own cell.
     QVERIFY(qAbs(GridFixture::surfaceArea(mesh) - 4) < 1e-5);
     const double layer = z < 1 ? 0.5 : 1.5;
+    if (z == 1.0)
+        QCOMPARE(mesh.cellCount[CELL_QUAD], 4);
     for (int type : {CELL_TRIANGLE, CELL_QUAD})
         for (int c = 0; c < mesh.cellCount[type]; ++c) {
             double normalZ;
