@@ -204,7 +204,7 @@ int main(int argc, char **argv)
     const QString cache = QStringLiteral(VISTREL_BENCH_CACHE);
     QDir().mkpath(cache);
     out << "Load benchmark: loadFile + prepareData, best of " << runs << " runs, one process each\n";
-    out << qSetFieldWidth(8) << left << "format" << qSetFieldWidth(10) << "triangles"
+    out << qSetFieldWidth(8) << Qt::left << "format" << qSetFieldWidth(10) << "triangles"
         << qSetFieldWidth(9) << "file MB" << qSetFieldWidth(9) << "reader" << qSetFieldWidth(9)
         << "load s" << qSetFieldWidth(9) << "total s" << qSetFieldWidth(9) << "MB/s"
         << qSetFieldWidth(9) << "peak MB" << qSetFieldWidth(9) << "+load MB" << qSetFieldWidth(0)

@@ -5,6 +5,9 @@
 #include <QBuffer>
 #include <QtTest>
 
+#include <cmath>
+#include <cstring>
+
 namespace {
 
 const QByteArray triangle = "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n";
@@ -217,6 +220,57 @@ private slots:
         QCOMPARE(fieldToDouble(f), text.toDouble());
         QCOMPARE(fieldToInt(f), integer);
         QCOMPARE(fieldToIndex(f), index);
+    }
+
+    // The direct conversion of plain decimals gives Qt's value bit for bit, and every other
+    // form is left to Qt.
+    void realsMatchQt()
+    {
+        quint32 x = 2024;
+        auto next = [&x](quint32 n) {
+            x = x * 1664525u + 1013904223u;
+            return (x >> 8) % n;
+        };
+        const char *signs[] = {"", "-", "+"};
+        for (int i = 0; i < 200000; ++i) {
+            QByteArray text = signs[next(3)];
+            const int digits = 1 + int(next(22));
+            const int point = int(next(quint32(digits) + 2));
+            for (int d = 0; d < digits; ++d) {
+                if (d == point && d > 0)
+                    text += '.';
+                text += char('0' + next(10));
+            }
+            if (next(3) == 0)
+                text += (next(2) ? "e" : "E") + QByteArray(signs[next(3)]) + QByteArray::number(next(40));
+            bool ok = false, qtOk = false;
+            const double value = fieldToDouble(Field{text.constData(), text.size()}, &ok);
+            const double qt = text.toDouble(&qtOk);
+            QVERIFY2(std::memcmp(&value, &qt, sizeof value) == 0 && ok == qtOk, text.constData());
+        }
+        for (const QByteArray text : {".5", "5.", "1e", "1e+", "0x10", "inf", "-nan", "1e400",
+                                      "1e-400", "9007199254740993", "12345678901234567890123",
+                                      " 7", "7 ", "--1", "1.2.3"}) {
+            bool ok = false, qtOk = false;
+            const double value = fieldToDouble(Field{text.constData(), text.size()}, &ok);
+            const double qt = text.toDouble(&qtOk);
+            QCOMPARE(ok, qtOk);
+            if (!std::isnan(qt))
+                QVERIFY2(std::memcmp(&value, &qt, sizeof value) == 0, text.constData());
+        }
+    }
+
+    void integersMatchQt()
+    {
+        for (const QByteArray text : {"0", "7", "-7", "+7", "007", "123456789", "1234567890",
+                                      "2147483647", "2147483648", "-2147483648", "-2147483649",
+                                      "00000000000012", "1.0", "", "-", " 5", "5\t", "1e3", "x"}) {
+            bool ok = false, qtOk = false;
+            const int value = fieldToInt(Field{text.constData(), text.size()}, &ok);
+            const int qt = QString::fromLatin1(text).toInt(&qtOk);
+            QCOMPARE(ok, qtOk);
+            QCOMPARE(value, qt);
+        }
     }
 
     void nanIndexIsOutOfRange()

@@ -66,7 +66,7 @@ private slots:
         QTest::newRow("negative") << -2.5 << "-2.50000000e+00" << "-2.5";
         QTest::newRow("zero") << 0.0 << "0.00000000e+00" << "0";
         QTest::newRow("small") << 1e-5 << "9.99999975e-06" << "1e-05";
-        QTest::newRow("tiny") << 1e-7 << "9.99999994e-08" << "1e-07";
+        QTest::newRow("tiny") << 1e-7 << "1.00000001e-07" << "1e-07";
         QTest::newRow("a third") << 1.0 / 3 << "3.33333343e-01" << "0.333333";
         QTest::newRow("million") << 1e6 << "1.00000000e+06" << "1e+06";
         QTest::newRow("large") << 123456789.0 << "1.23456792e+08" << "1.23457e+08";
