@@ -1,6 +1,7 @@
 #include "formats/tecplot.h"
 
 #include "formats/linereader.h"
+#include "formats/textinput.h"
 #include "formats/writerhelpers.h"
 #include "model/modelclass.h"
 
@@ -15,12 +16,6 @@
 #include <memory>
 
 namespace {
-
-void need(bool condition, errors code)
-{
-    if (!condition)
-        throw code;
-}
 
 // The patterns of the format, case-sensitive.
 struct Patterns {
@@ -229,14 +224,10 @@ bool isPolygonZone(int cellType)
 
 // The lines of one Tecplot file, with the tokens of the current line and the next token to
 // read as a value.
-struct DatInput {
-    explicit DatInput(QIODevice *device) : in(device) {}
+struct DatInput : TextInput {
+    using TextInput::TextInput;
 
-    LineReader in;
-    int counter = 0;
-    Field line;
     QByteArray owned; // the current line after an edit
-    QVector<Field> tokens;
     int pos = 0;
 
     void next() { readNextDataLine(in, line, counter); }
@@ -397,18 +388,7 @@ int ModelClass::loadDAT(const QString &path)
     DatInput input(&file);
     name.clear();
     // A failed read leaves the model's blocks and function names as they were.
-    const size_t meshesBefore = meshes.size();
-    const size_t gridsBefore = grids.size();
-    const QStringList vertexNamesBefore = vertexFunctionNames;
-    const QStringList cellNamesBefore = cellFunctionNames;
-    auto fail = [&](int code) {
-        logErrorLine(input.counter);
-        meshes.resize(meshesBefore);
-        grids.resize(gridsBefore);
-        vertexFunctionNames = vertexNamesBefore;
-        cellFunctionNames = cellNamesBefore;
-        return code;
-    };
+    ModelRollback rollback(*this);
     try {
         input.next();
 
@@ -680,9 +660,9 @@ int ModelClass::loadDAT(const QString &path)
             vertexFunctionNames.removeAt(moved[i] - 1);
         functionLocation = !vertexFunctionNames.isEmpty() ? 1 : !cellFunctionNames.isEmpty() ? 2 : 0;
     } catch (errors code) {
-        return fail(code);
+        return rollback.fail(code, input.counter);
     } catch (...) {
-        return fail(ERROR_UNKNOWN);
+        return rollback.fail(ERROR_UNKNOWN, input.counter);
     }
     return NO_ERROR;
 }

@@ -1,6 +1,7 @@
 #include "formats/vtk.h"
 
 #include "formats/linereader.h"
+#include "formats/textinput.h"
 #include "formats/writerhelpers.h"
 #include "model/modelclass.h"
 #include "model/viewsettings.h"
@@ -51,12 +52,6 @@ const VtkCell *readableCell(int vtkType)
     return nullptr;
 }
 
-void need(bool condition, errors code)
-{
-    if (!condition)
-        throw code;
-}
-
 // An upper bound for the values the rest of the input can hold (a byte each), against which
 // counts from the file are checked before allocating.
 qint64 valuesThatFit(LineReader &in)
@@ -90,13 +85,9 @@ int truncateToInt(double v)
 } // namespace
 
 // State of one file being read.
-struct VtkInput {
-    explicit VtkInput(QIODevice *device) : in(device) {}
+struct VtkInput : TextInput {
+    using TextInput::TextInput;
 
-    LineReader in;
-    int counter = 0;
-    Field line;
-    QVector<Field> tokens;
     // A line that ended the header of structured points and is handled by the sections.
     QByteArray pending;
 
@@ -239,14 +230,7 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
     auto mesh = std::make_unique<MeshClass>();
     auto grid = std::make_unique<GridClass>();
     // A failed read leaves the model's function names as they were.
-    const QStringList vertexNamesBefore = vertexFunctionNames;
-    const QStringList cellNamesBefore = cellFunctionNames;
-    auto fail = [&](int code) {
-        logErrorLine(input.counter);
-        vertexFunctionNames = vertexNamesBefore;
-        cellFunctionNames = cellNamesBefore;
-        return code;
-    };
+    ModelRollback rollback(*this);
     try {
         // Header: version line, title, "ASCII", data set.
         input.nextLine();
@@ -582,9 +566,9 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
             grids.push_back(std::move(grid));
         }
     } catch (errors code) {
-        return fail(code);
+        return rollback.fail(code, input.counter);
     } catch (...) {
-        return fail(ERROR_UNKNOWN);
+        return rollback.fail(ERROR_UNKNOWN, input.counter);
     }
     return NO_ERROR;
 }
