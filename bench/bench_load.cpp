@@ -23,6 +23,11 @@
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #endif
+#ifdef VISTREL_HAVE_VTK
+#include <vtkNew.h>
+#include <vtkUnstructuredGrid.h>
+#include <vtkUnstructuredGridReader.h>
+#endif
 
 namespace {
 
@@ -91,15 +96,58 @@ void writeOff(const Surface &s, QFile &file)
     }
 }
 
+// A legacy VTK unstructured grid of triangles.
+void writeVtk(const Surface &s, QFile &file)
+{
+    ChunkWriter out(file);
+    out << "# vtk DataFile Version 3.0\nsurface\nASCII\nDATASET UNSTRUCTURED_GRID\nPOINTS "
+        << s.vertexCount() << " double\n";
+    double p[3];
+    for (int v = 0; v < s.vertexCount(); ++v) {
+        s.vertex(v, p);
+        out << p[0] << ' ' << p[1] << ' ' << p[2] << '\n';
+    }
+    out << "CELLS " << s.triangleCount() << ' ' << 4 * s.triangleCount() << '\n';
+    int c[3];
+    for (int t = 0; t < s.triangleCount(); ++t) {
+        s.triangle(t, c);
+        out << "3 " << c[0] << ' ' << c[1] << ' ' << c[2] << '\n';
+    }
+    out << "CELL_TYPES " << s.triangleCount() << '\n';
+    for (int t = 0; t < s.triangleCount(); ++t)
+        out << "5\n";
+}
+
+// A Tecplot file of one FETRIANGLE zone in POINT packing.
+void writeDat(const Surface &s, QFile &file)
+{
+    ChunkWriter out(file);
+    out << "TITLE = \"surface\"\nVARIABLES = \"X\", \"Y\", \"Z\"\nZONE N=" << s.vertexCount()
+        << ", E=" << s.triangleCount() << ", DATAPACKING=POINT, ZONETYPE=FETRIANGLE\n";
+    double p[3];
+    for (int v = 0; v < s.vertexCount(); ++v) {
+        s.vertex(v, p);
+        out << p[0] << ' ' << p[1] << ' ' << p[2] << '\n';
+    }
+    int c[3];
+    for (int t = 0; t < s.triangleCount(); ++t) {
+        s.triangle(t, c);
+        out << c[0] + 1 << ' ' << c[1] + 1 << ' ' << c[2] + 1 << '\n';
+    }
+}
+
 struct Format {
     const char *name;
     const char *extension;
     void (*write)(const Surface &, QFile &);
     bool assimpReads;
+    bool vtkReads;
 };
 
 const Format formats[] = {
-    {"OFF", "off", writeOff, true},
+    {"OFF", "off", writeOff, true, false},
+    {"VTK", "vtk", writeVtk, false, true},
+    {"Tecplot", "dat", writeDat, false, false},
 };
 
 struct Run {
@@ -139,6 +187,15 @@ int child(const QString &reader, const QString &path)
         Assimp::Importer importer;
         const aiScene *scene = importer.ReadFile(path.toStdString(), 0);
         ok = scene && scene->mNumMeshes > 0;
+        load = total = timer.nsecsElapsed() / 1e9;
+#endif
+#ifdef VISTREL_HAVE_VTK
+    } else if (reader == "vtk") {
+        vtkNew<vtkUnstructuredGridReader> vtkReader;
+        vtkReader->SetFileName(path.toLocal8Bit().constData());
+        vtkReader->Update();
+        vtkUnstructuredGrid *grid = vtkReader->GetOutput();
+        ok = grid && grid->GetNumberOfCells() > 0;
         load = total = timer.nsecsElapsed() / 1e9;
 #endif
     }
@@ -225,6 +282,10 @@ int main(int argc, char **argv)
 #ifdef VISTREL_HAVE_ASSIMP
         if (format.assimpReads)
             readers << "assimp";
+#endif
+#ifdef VISTREL_HAVE_VTK
+        if (format.vtkReads)
+            readers << "vtk";
 #endif
         QList<Run> results;
         for (const QString &reader : readers) {

@@ -372,7 +372,9 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
             const QByteArray up = input.upper();
             if (up.contains("CELLS")) {
                 const int n = recordCount(input.intAt(1));
-                cellCount = n;
+                // A grid's cells follow from its sizes.
+                if (!structured)
+                    cellCount = n;
                 for (int c = 0; c < n; ++c) {
                     nextRecordLine();
                     const int m = input.intAt(0);
@@ -390,7 +392,7 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
                     for (int i = 0; i < input.tokens.size() && read < n; ++i, ++read) {
                         const int type = fieldToInt(input.tokens[i]);
                         if (!readableCell(type))
-                            qDebug().noquote() << "Unknow element " << type;
+                            qDebug().noquote().nospace() << "Unknow element " << type;
                         cellTypes.push(type);
                     }
                 }
@@ -422,7 +424,7 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
                         readIntList(cellLists, int(cellCount), input, asCellFunc);
                     } else if (cellArray) {
                         cellFunctionNames.append(arrayName);
-                        readCellData(grid->cellFuncs, grid->countOfCF, int(cellCount), input);
+                        readCellData(grid->cellFuncs, grid->countOfCF, grid->cellCountTotal(), input);
                     } else {
                         const qint64 values = qint64(components) * tuples;
                         qint64 seen = 0;

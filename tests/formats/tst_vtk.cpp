@@ -391,6 +391,16 @@ private slots:
                             "CELL_DATA 1\nFIELD FieldData 1\nmaterial 1 1 int\n7 \n"));
     }
 
+    void writeOffTriangle()
+    {
+        ModelClass model;
+        QCOMPARE(ReaderKit::loadText(model, ".off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2 7\n"), 0);
+        const QByteArray text = savedVtk(model);
+        QVERIFY(text.startsWith("# vtk DataFile Version 3.0\nmodel.off\nASCII\n"));
+        QVERIFY(text.endsWith("CELLS 1 4\n3 0 1 2\nCELL_TYPES 1\n5\n"
+                              "CELL_DATA 1\nFIELD FieldData 1\nmaterial 1 1 int\n7 \n"));
+    }
+
     void writeGrid()
     {
         ModelClass model;
