@@ -80,20 +80,32 @@ private:
     QByteArray buf;
 };
 
-void writeOff(const Surface &s, QFile &file)
+// One line "x y z" per vertex.
+void writeVertexLines(ChunkWriter &out, const Surface &s)
 {
-    ChunkWriter out(file);
-    out << "OFF\n" << s.vertexCount() << ' ' << s.triangleCount() << " 0\n";
     double p[3];
     for (int v = 0; v < s.vertexCount(); ++v) {
         s.vertex(v, p);
         out << p[0] << ' ' << p[1] << ' ' << p[2] << '\n';
     }
+}
+
+// One line per triangle: the prefix, then its corners numbered from `base`.
+void writeTriangleLines(ChunkWriter &out, const Surface &s, const char *prefix, int base)
+{
     int c[3];
     for (int t = 0; t < s.triangleCount(); ++t) {
         s.triangle(t, c);
-        out << "3 " << c[0] << ' ' << c[1] << ' ' << c[2] << '\n';
+        out << prefix << c[0] + base << ' ' << c[1] + base << ' ' << c[2] + base << '\n';
     }
+}
+
+void writeOff(const Surface &s, QFile &file)
+{
+    ChunkWriter out(file);
+    out << "OFF\n" << s.vertexCount() << ' ' << s.triangleCount() << " 0\n";
+    writeVertexLines(out, s);
+    writeTriangleLines(out, s, "3 ", 0);
 }
 
 // A legacy VTK unstructured grid of triangles.
@@ -102,17 +114,9 @@ void writeVtk(const Surface &s, QFile &file)
     ChunkWriter out(file);
     out << "# vtk DataFile Version 3.0\nsurface\nASCII\nDATASET UNSTRUCTURED_GRID\nPOINTS "
         << s.vertexCount() << " double\n";
-    double p[3];
-    for (int v = 0; v < s.vertexCount(); ++v) {
-        s.vertex(v, p);
-        out << p[0] << ' ' << p[1] << ' ' << p[2] << '\n';
-    }
+    writeVertexLines(out, s);
     out << "CELLS " << s.triangleCount() << ' ' << 4 * s.triangleCount() << '\n';
-    int c[3];
-    for (int t = 0; t < s.triangleCount(); ++t) {
-        s.triangle(t, c);
-        out << "3 " << c[0] << ' ' << c[1] << ' ' << c[2] << '\n';
-    }
+    writeTriangleLines(out, s, "3 ", 0);
     out << "CELL_TYPES " << s.triangleCount() << '\n';
     for (int t = 0; t < s.triangleCount(); ++t)
         out << "5\n";
@@ -124,16 +128,8 @@ void writeDat(const Surface &s, QFile &file)
     ChunkWriter out(file);
     out << "TITLE = \"surface\"\nVARIABLES = \"X\", \"Y\", \"Z\"\nZONE N=" << s.vertexCount()
         << ", E=" << s.triangleCount() << ", DATAPACKING=POINT, ZONETYPE=FETRIANGLE\n";
-    double p[3];
-    for (int v = 0; v < s.vertexCount(); ++v) {
-        s.vertex(v, p);
-        out << p[0] << ' ' << p[1] << ' ' << p[2] << '\n';
-    }
-    int c[3];
-    for (int t = 0; t < s.triangleCount(); ++t) {
-        s.triangle(t, c);
-        out << c[0] + 1 << ' ' << c[1] + 1 << ' ' << c[2] + 1 << '\n';
-    }
+    writeVertexLines(out, s);
+    writeTriangleLines(out, s, "", 1);
 }
 
 struct Format {
