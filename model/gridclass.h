@@ -34,6 +34,8 @@ public:
     // --- cuts, isosurfaces ---
 
     // --- writers ---
+    // Six triangle corners per quad face of every cell, inner faces included.
+    int countFaceVertices();
 
     int I = -1;
     int J = -1;

@@ -18,6 +18,7 @@
 
 class QTextStream;
 class QDataStream;
+class LineReader;
 class QTreeWidgetItem;
 class QLabel;
 class QGLWidget;
@@ -112,6 +113,10 @@ public:
     void writeGridFaces(QTextStream &out, GridClass *grid, int offset, bool withCount, int base);
 
     // --- format helpers (private to the readers and writers) ---
+    int loadTextSTL(LineReader &in, MeshClass *mesh);
+    int loadBinarySTL(QDataStream &in, MeshClass *mesh);
+    void writeStlFacetText(QTextStream &out, MeshClass *mesh, int type, int a, int b, int c);
+    void writeStlFacetBinary(QDataStream &out, MeshClass *mesh, int type, int a, int b, int c);
 
     // --- display lists and drawing ---
     void buildDisplayLists();
