@@ -27,7 +27,8 @@ public:
     virtual void release();
 
     void copySettingsTo(BasicClass *out) const;
-    void copyDataTo(BasicClass *out) const;
+    // False when memory ran out for one of the copies.
+    bool copyDataTo(BasicClass *out) const;
     int computeSize();
     void applyColorNames(const ColorNames &names, const QString &fileName);
     void setAlpha(double a);
@@ -119,4 +120,6 @@ public:
 protected:
     void releaseBase();
     void resetBase();
+    // Fresh cellFuncMin and cellFuncMax of countOfCF entries (returned); throws code 4.
+    size_t allocateCellFuncRanges();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDebug>
 #include <QString>
 
 // Result codes of reading, writing and building render data. 0 is success; inside a reader
@@ -20,3 +21,20 @@ enum errors {
 // The untranslated message of a code (empty for 0 and for codes outside 1..9); the main
 // window translates it in its own context.
 const char *errorMessage(int code);
+
+// Runs the body of a builder step and returns its code. A code thrown as an `errors` value is
+// returned and any other exception gives 1, each after the debug line "Error in function: "
+// and the function's name.
+template <class Body>
+int catchErrors(const char *function, Body &&body)
+{
+    try {
+        return body();
+    } catch (errors e) {
+        qDebug().nospace().noquote() << "Error in function: " << function;
+        return e;
+    } catch (...) {
+        qDebug().nospace().noquote() << "Error in function: " << function;
+        return ERROR_UNKNOWN;
+    }
+}

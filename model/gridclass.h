@@ -13,6 +13,7 @@ public:
     void reset() override;
     void release() override;
 
+    // A deep copy owned by the caller; null when memory runs out.
     GridClass *clone() const;
     int computeCellsFuncs();
 
@@ -26,6 +27,11 @@ public:
 
     // --- render data ---
     int prepareData();
+    int constructEdges();
+    int constructTexCoords(int function, float fmin, float fmax, int kind);
+    // The cell (i, j, k) that drawn triangle `triangle` belongs to, given the slice planes.
+    void getCellOfTriangle(int &i, int &j, int &k, int triangle, int pi, int pj, int pk) const;
+    void drawCell(int i, int j, int k) const;
 
     // --- IJK slices ---
 

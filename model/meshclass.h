@@ -19,6 +19,7 @@ public:
     void reset() override;
     void release() override;
 
+    // A deep copy owned by the caller; null when memory runs out.
     MeshClass *clone() const;
     // True when some cell refers to a vertex outside 0..CountOfVertices-1.
     bool checkIndices() const;

@@ -81,6 +81,17 @@ public:
     void copySettingsTo(ModelClass *out) const;
     // Number of blocks (meshes and grids).
     int blockCount() const { return int(meshes.size() + grids.size()); }
+    // Calls f with every mesh and then every grid.
+    template <class F>
+    void forEachBlock(F f)
+    {
+        for (auto &m : meshes)
+            f(static_cast<BasicClass &>(*m));
+        for (auto &g : grids)
+            f(static_cast<BasicClass &>(*g));
+    }
+    // Copies the model's display-settings record into a block.
+    void copyDisplaySettingsTo(BasicClass &block) const;
 
     // --- loading dispatch ---
     static bool isSupportedFile(const QString &path);
@@ -124,6 +135,12 @@ public:
     void drawBoundingBox();
     void drawAxes();
     void computeStereoFrusta();
+    // True when the block is drawn: its zone is shown, or it is the model's only block.
+    bool isBlockShown(const BasicClass &block) const;
+    // currentFunction when it names a function of the list functionLocation selects, else -1.
+    int drawnFunction() const;
+    // The positive axis ticks in model units (multiples of 1, 2 or 5 times a power of ten).
+    QList<double> axisTickValues() const;
 
     // --- isolines ---
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // Small geometry, sorting and colour helpers shared by the model, its builders and the view.
 
 typedef double _DREAL;
@@ -36,6 +38,11 @@ int compareQuadVertices(const void *a, const void *b);
 void hsvToRgb(float hue, float value, float saturation, float &r, float &g, float &b);
 float rgbToHue(float r, float g, float b);
 void indexColor(int n, float alpha, unsigned char rgba[4]);
+
+// Widens lo..hi (as floats) over `count` values taken every `stride` doubles. `empty` says
+// that the range has no value yet; the first value then sets both ends and clears it.
+void widenRange(const double *values, size_t count, size_t stride, float &lo, float &hi,
+                bool &empty);
 
 float powInt(float x, int n);
 double powInt(double x, int n);

@@ -4,6 +4,26 @@
 #include <QFile>
 #include <QGLWidget>
 
+#include <dlfcn.h>
+#include <link.h>
+
+namespace {
+
+// Marks every shared library loaded so far as never to be unloaded. The GL driver leaks a
+// little by design; kept loaded, its leaks carry its name and lsan.supp can suppress them.
+void pinLoadedLibraries()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *) {
+            if (info->dlpi_name && info->dlpi_name[0])
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+} // namespace
+
 namespace TestSupport {
 
 QGLWidget *glWidget()
@@ -14,6 +34,10 @@ QGLWidget *glWidget()
         widget->resize(64, 64);
         widget->setAttribute(Qt::WA_DontShowOnScreen);
         widget->show();
+        if (widget->isValid()) {
+            widget->makeCurrent();
+            pinLoadedLibraries();
+        }
     }
     return widget;
 }
