@@ -76,7 +76,7 @@ qint64 LineReader::bytesLeft()
     return rest;
 }
 
-bool LineReader::nextLine(Field &line)
+bool LineReader::nextLineFromDevice(Field &line)
 {
     qint64 scanFrom = pos;
     for (;;) {
@@ -216,49 +216,115 @@ void splitAtBlanks(const Field &line, QVector<Field> &fields)
     }
 }
 
-int fieldToInt(const Field &f, bool *ok)
+int fieldToIntChecked(const Field &f, bool *ok)
 {
-    // Plain decimal integers with an optional sign, as QString::toInt reads them.
-    int i = 0;
+    // Decimal integers with an optional sign and surrounding white space, as QString::toInt
+    // reads them.
+    Field t = f;
+    trim(t);
+    const char *p = t.p;
+    const char *e = t.p + t.n;
     bool neg = false;
-    if (i < f.n && (f.p[i] == '+' || f.p[i] == '-')) {
-        neg = f.p[i] == '-';
-        ++i;
+    if (p < e && (*p == '+' || *p == '-')) {
+        neg = *p == '-';
+        ++p;
     }
-    if (i >= f.n) {
-        if (ok)
-            *ok = false;
-        return 0;
+    while (e - p > 1 && *p == '0')
+        ++p;
+    quint64 v = 0;
+    bool good = p < e && e - p <= 10;
+    for (; good && p < e; ++p) {
+        const unsigned d = unsigned(*p - '0');
+        good = d <= 9;
+        v = v * 10 + d;
     }
-    long long v = 0;
-    for (; i < f.n; ++i) {
-        const char c = f.p[i];
-        if (c < '0' || c > '9') {
-            if (ok)
-                *ok = false;
-            return 0;
-        }
-        v = v * 10 + (c - '0');
-        if (v > (long long)std::numeric_limits<int>::max() + 1) {
-            if (ok)
-                *ok = false;
-            return 0;
-        }
-    }
-    if (neg)
-        v = -v;
-    if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min()) {
-        if (ok)
-            *ok = false;
-        return 0;
-    }
+    good = good && v <= (neg ? quint64(1) << 31 : (quint64(1) << 31) - 1);
     if (ok)
-        *ok = true;
-    return int(v);
+        *ok = good;
+    if (!good)
+        return 0;
+    return neg ? int(-qint64(v)) : int(v);
 }
+
+namespace {
+
+// Decimal significands of up to 2^53 and powers of ten up to 1e22 are exact doubles, so one
+// multiplication or division of the two is correctly rounded (the classic fast path of
+// decimal conversion). False for any text of another form or range.
+bool exactDecimal(const Field &f, double &value)
+{
+    static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char *p = f.p;
+    const char *e = f.p + f.n;
+    const bool neg = p < e && *p == '-';
+    if (neg)
+        ++p;
+    quint64 m = 0;
+    int digits = 0; // significant digits taken into m
+    int scale = 0;  // digits after the point
+    auto takeDigits = [&](bool fraction) {
+        const char *start = p;
+        for (; p < e; ++p) {
+            const unsigned d = unsigned(*p - '0');
+            if (d > 9)
+                break;
+            if (m == 0 && d == 0 && !fraction)
+                continue;
+            if (++digits > 19)
+                return false;
+            m = m * 10 + d;
+            if (fraction)
+                ++scale;
+        }
+        return p > start;
+    };
+    if (!takeDigits(false))
+        return false;
+    if (p < e && *p == '.') {
+        ++p;
+        if (!takeDigits(true))
+            return false;
+    }
+    int exponent = 0;
+    if (p < e && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool negExp = p < e && *p == '-';
+        if (p < e && (*p == '-' || *p == '+'))
+            ++p;
+        const char *start = p;
+        for (; p < e && unsigned(*p - '0') <= 9; ++p) {
+            if (p - start >= 4)
+                return false;
+            exponent = exponent * 10 + (*p - '0');
+        }
+        if (p == start)
+            return false;
+        if (negExp)
+            exponent = -exponent;
+    }
+    if (p != e || m > (quint64(1) << 53))
+        return false;
+    const int e10 = exponent - scale;
+    if (e10 < -22 || e10 > 22)
+        return false;
+    double d = double(m);
+    d = e10 < 0 ? d / powers[-e10] : d * powers[e10];
+    value = neg ? -d : d;
+    return true;
+}
+
+} // namespace
 
 double fieldToDouble(const Field &f, bool *ok)
 {
+    double value;
+    if (exactDecimal(f, value)) {
+        if (ok)
+            *ok = true;
+        return value;
+    }
     // Qt's own locale-independent conversion (never the C library's strtod). The bytes are
     // copied into a reused array of our own: converting a raw-data array would copy it anew
     // for every number.
@@ -269,12 +335,8 @@ double fieldToDouble(const Field &f, bool *ok)
     return scratch.toDouble(ok);
 }
 
-int fieldToIndex(const Field &f)
+int fieldToIndexChecked(const Field &f)
 {
-    bool ok = false;
-    const int i = fieldToInt(f, &ok);
-    if (ok)
-        return i;
     const double d = std::trunc(fieldToDouble(f));
     if (!(d >= double(std::numeric_limits<int>::min()) && d <= double(std::numeric_limits<int>::max())))
         return -1;

@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -34,7 +35,24 @@ public:
 
     // The next physical line as a view into the buffer, valid until the next read; false
     // (and an empty view) at the end of the input.
-    bool nextLine(Field &line);
+    bool nextLine(Field &line)
+    {
+        // The common case inline: a whole line in the buffer.
+        if (pos < size) {
+            const char *start = buf.get() + pos;
+            const void *nl = std::memchr(start, '\n', size_t(size - pos));
+            if (nl && static_cast<const char *>(nl) - start < std::numeric_limits<int>::max()) {
+                const char *end = static_cast<const char *>(nl);
+                pos += end - start + 1;
+                if (end > start && end[-1] == '\r')
+                    --end;
+                line.p = start;
+                line.n = int(end - start);
+                return true;
+            }
+        }
+        return nextLineFromDevice(line);
+    }
     // The next physical line (empty at the end of the input).
     QByteArray readLine();
     bool atEnd();
@@ -44,6 +62,7 @@ public:
 
 private:
     bool fill();
+    bool nextLineFromDevice(Field &line);
 
     QIODevice *dev;
     int block;
@@ -69,9 +88,67 @@ void splitFields(const Field &line, QVector<Field> &fields, const char *extraSep
 // Splits at blanks only: a run of spaces is one separator, a tab belongs to its field.
 void splitAtBlanks(const Field &line, QVector<Field> &fields);
 
+// Walks the blank-separated fields of a line (as splitAtBlanks splits it) without storing
+// them.
+class BlankFields
+{
+public:
+    explicit BlankFields(const Field &line) : s(line.p), end(line.p + line.n) {}
+    bool next(Field &f)
+    {
+        while (s < end && *s == ' ')
+            ++s;
+        if (s >= end)
+            return false;
+        const char *start = s;
+        while (s < end && *s != ' ')
+            ++s;
+        f.p = start;
+        f.n = int(s - start);
+        return true;
+    }
+    // Number of fields not walked yet.
+    int countLeft() const
+    {
+        BlankFields rest = *this;
+        Field f;
+        int n = 0;
+        while (rest.next(f))
+            ++n;
+        return n;
+    }
+
+private:
+    const char *s;
+    const char *end;
+};
+
 // Number parsing with Qt's locale-independent rules (as QString::toInt / toDouble would:
 // a field that is not a number gives 0 and ok false).
-int fieldToInt(const Field &f, bool *ok = nullptr);
+int fieldToIntChecked(const Field &f, bool *ok);
+inline int fieldToInt(const Field &f, bool *ok = nullptr)
+{
+    // The common case inline: one to nine digits and nothing else.
+    if (f.n > 0 && f.n < 10) {
+        unsigned v = 0;
+        int i = 0;
+        for (; i < f.n; ++i) {
+            const unsigned d = unsigned(f.p[i] - '0');
+            if (d > 9)
+                break;
+            v = v * 10 + d;
+        }
+        if (i == f.n) {
+            if (ok)
+                *ok = true;
+            return int(v);
+        }
+    }
+    return fieldToIntChecked(f, ok);
+}
+// A plain decimal ("-12.5e3") that converts exactly with one rounding is computed directly;
+// every other text goes through QByteArray::toDouble. Both give the correctly rounded value,
+// so the result is always the one Qt's toDouble gives.
 double fieldToDouble(const Field &f, bool *ok = nullptr);
 // A real in single precision; values beyond the float range become infinities (a plain cast
 // would be undefined there).
@@ -86,7 +163,13 @@ inline float roundToFloat(double d)
 inline float fieldToFloat(const Field &f, bool *ok = nullptr) { return roundToFloat(fieldToDouble(f, ok)); }
 // A real truncated toward zero, as a vertex index written as a real is read; a value that
 // is not a number or lies outside the int range gives -1, an index no block has.
-int fieldToIndex(const Field &f);
+int fieldToIndexChecked(const Field &f);
+inline int fieldToIndex(const Field &f)
+{
+    bool ok = false;
+    const int i = fieldToInt(f, &ok);
+    return ok ? i : fieldToIndexChecked(f);
+}
 
 // Writes the readers' failure line to the debug output: the label and the line counter.
 void logErrorLine(int counter, const char *label = "Error number: ");

@@ -71,18 +71,17 @@ int ModelClass::loadOFF(const QString &path)
     auto mesh = std::make_unique<MeshClass>();
     try {
         Field line;
-        QVector<Field> tokens;
-        tokens.reserve(128);
-
+        Field token;
         readNextLine(in, line, counter);
-        OffKind kind;
+        OffKind kind = OffKind::Plain;
         need(readKeyword(line, kind), ERROR_FILETYPE);
 
         readNextLine(in, line, counter);
-        splitAtBlanks(line, tokens);
-        need(tokens.size() >= 2, ERROR_UNEXPECTED_END);
-        const int vertexCount = fieldToInt(tokens[0]);
-        const int faceCount = fieldToInt(tokens[1]);
+        BlankFields counts(line);
+        Field second;
+        need(counts.next(token) && counts.next(second), ERROR_UNEXPECTED_END);
+        const int vertexCount = fieldToInt(token);
+        const int faceCount = fieldToInt(second);
         need(vertexCount >= 1, ERROR_NO_POINTS);
         // A count the rest of the file cannot hold is refused before anything is allocated.
         need(vertexCount <= linesThatFit(in.bytesLeft(), MIN_LINE), ERROR_UNEXPECTED_END);
@@ -90,14 +89,19 @@ int ModelClass::loadOFF(const QString &path)
         MeshClass &m = *mesh;
         m.zoneNumber = 0;
         need(m.vertices.allocate(size_t(vertexCount) * 3), ERROR_NO_MEMORY);
+        m.CountOfVertices = vertexCount;
         double *xyz = m.vertices.data();
         int extraCount = 0;
         float *extras = nullptr;
-        for (int v = 0; v < vertexCount; ++v) {
+        for (int v = 0; v < vertexCount; ++v, xyz += 3) {
             readNextLine(in, line, counter);
-            splitAtBlanks(line, tokens);
+            BlankFields fields(line);
+            for (int c = 0; c < 3; ++c) {
+                need(fields.next(token), ERROR_UNEXPECTED_END);
+                xyz[c] = fieldToDouble(token);
+            }
             if (v == 0 && kind != OffKind::Plain) {
-                extraCount = std::max(tokens.size() - 3, 0);
+                extraCount = fields.countLeft();
                 // COFF needs a value after the coordinates, NOFF a colour of three.
                 need(extraCount >= (kind == OffKind::Color ? 1 : 3), ERROR_UNEXPECTED_END);
                 const qint64 lineBytes = 2 * (3 + qint64(extraCount));
@@ -108,13 +112,10 @@ int ModelClass::loadOFF(const QString &path)
                 m.vertexExtraCount = extraCount;
                 extras = m.vertexExtras.data();
             }
-            need(tokens.size() >= 3 + extraCount, ERROR_UNEXPECTED_END);
-            xyz[0] = fieldToDouble(tokens[0]);
-            xyz[1] = fieldToDouble(tokens[1]);
-            xyz[2] = fieldToDouble(tokens[2]);
-            xyz += 3;
-            for (int e = 0; e < extraCount; ++e)
-                *extras++ = fieldToFloat(tokens[3 + e]);
+            for (int e = 0; e < extraCount; ++e) {
+                need(fields.next(token), ERROR_UNEXPECTED_END);
+                *extras++ = fieldToFloat(token);
+            }
         }
 
         // Faces go straight into their type's table in file order. The first face's type is
@@ -125,13 +126,14 @@ int ModelClass::loadOFF(const QString &path)
         const qint64 bytesForFaces = in.bytesLeft();
         for (int f = 0; f < faceCount; ++f) {
             readNextLine(in, line, counter);
-            splitAtBlanks(line, tokens);
-            need(tokens.size() >= 2, ERROR_UNEXPECTED_END);
-            const int n = fieldToInt(tokens[0]);
+            BlankFields fields(line);
+            Field first;
+            need(fields.next(token) && fields.next(first), ERROR_UNEXPECTED_END);
+            const int n = fieldToInt(token);
             need(n >= 2, ERROR_FACE_POINTS);
             need(n <= CELL_MAX_POLYGON, ERROR_PRIMITIVE_TYPE);
             if (f == 0) {
-                withMaterials = tokens.size() > n + 1;
+                withMaterials = fields.countLeft() > n - 1;
                 const size_t expected = size_t(std::min<qint64>(
                     faceCount, linesThatFit(bytesForFaces, 2 * (n + 1 + withMaterials))));
                 reserveCells(m.cellVertices[n], expected * size_t(n));
@@ -140,17 +142,20 @@ int ModelClass::loadOFF(const QString &path)
                     reserveCells(m.cellMaterials[n], expected);
                 }
             }
-            need(tokens.size() >= n + 1 + (withMaterials ? 1 : 0), ERROR_UNEXPECTED_END);
             const size_t c = size_t(m.cellCount[n]);
             HeapArray<int> &cells = m.cellVertices[n];
             reserveCells(cells, (c + 1) * size_t(n));
             int *idx = cells.data() + c * size_t(n);
-            for (int k = 0; k < n; ++k)
-                idx[k] = fieldToIndex(tokens[1 + k]);
+            idx[0] = fieldToIndex(first);
+            for (int k = 1; k < n; ++k) {
+                need(fields.next(token), ERROR_UNEXPECTED_END);
+                idx[k] = fieldToIndex(token);
+            }
             if (withMaterials) {
                 HeapArray<int> &mats = m.cellMaterials[n];
                 reserveCells(mats, c + 1);
-                mats[c] = fieldToInt(tokens[n + 1]);
+                // Lines without one (a grid's faces after meshes with materials) take 0.
+                mats[c] = fields.next(token) ? fieldToInt(token) : 0;
             }
             ++m.cellCount[n];
         }

@@ -20,22 +20,57 @@ public:
     // Number of cells (an axis of one vertex counts as one layer).
     int cellCountTotal() const;
     int vertexIndex(int i, int j, int k) const { return i + I * (j + J * k); }
+    // An axis of one vertex is one layer of cells, so its stride is 1 (a grid with I = 1
+    // and several J and K layers would otherwise put every cell at entry 0).
     int cellIndex(int i, int j, int k) const
     {
-        return i + (I - 1) * (j + (J - 1) * k);
+        const int ci = I > 1 ? I - 1 : 1;
+        const int cj = J > 1 ? J - 1 : 1;
+        return i + ci * (j + cj * k);
     }
 
     // --- render data ---
     int prepareData();
+    int constructViewPoints();
     int constructEdges();
-    int constructTexCoords(int function, float fmin, float fmax, int kind);
-    // The cell (i, j, k) that drawn triangle `triangle` belongs to, given the slice planes.
-    void getCellOfTriangle(int &i, int &j, int &k, int triangle, int pi, int pj, int pk) const;
+    int constructBoundEdges();
+    long long countBoundEdgePoints() const;
+    int constructSurfEdges();
+    long long countSurfEdgePoints() const;
+    int constructTriangles();
+    int constructNormals();
+    int constructTexCoords(int function, float fmin, float fmax, int functionKind);
+    // Triangles (A, B, C), (A, C, D) of every quad of a lattice plane, written into
+    // triangleVertices from the float index `index`, which is advanced.
+    void triangulatePlaneI(size_t &index, int p);
+    void triangulatePlaneJ(size_t &index, int p);
+    void triangulatePlaneK(size_t &index, int p);
+    // Colour-map coordinates (value - fmin) / span of the same triangles' vertices.
+    void texCoordsPlaneI(size_t &index, int p, const double *values, float fmin, float span);
+    void texCoordsPlaneJ(size_t &index, int p, const double *values, float fmin, float span);
+    void texCoordsPlaneK(size_t &index, int p, const double *values, float fmin, float span);
+    // The same from the cell of each quad.
+    void cellTexCoordsPlaneI(size_t &index, int p, const double *values, float fmin,
+                             float span);
+    void cellTexCoordsPlaneJ(size_t &index, int p, const double *values, float fmin,
+                             float span);
+    void cellTexCoordsPlaneK(size_t &index, int p, const double *values, float fmin,
+                             float span);
+    // The cell (i, j, k) that drawn triangle `triangle` came from; planes all -1 when the
+    // outer faces are drawn, otherwise the slices.
+    void getCellOfTriangle(int &i, int &j, int &k, int triangle, int planeI, int planeJ,
+                           int planeK) const;
+    // The cell layer along an axis of n vertices that vertex plane p belongs to.
+    static int cellLayer(int p, int n);
     void drawCell(int i, int j, int k) const;
 
     // --- IJK slices ---
 
     // --- selection ---
+    // Outline the box of cells around a cell or a vertex as selected faces; the number of
+    // triangles, or 4 when memory ran out.
+    int selectAroundCell(int i, int j, int k, int layers);
+    int selectAroundVertex(int vertex, int layers);
 
     // --- cuts, isosurfaces ---
 

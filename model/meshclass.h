@@ -40,13 +40,28 @@ public:
     void drawPickedCell(int triangle);
 
     // --- selection ---
+    // Marks the vertices inside the frustum; returns how many were marked.
+    int markVerticesInFrustum(const SelectionFrustum &frustum);
+    // Turns the marks into a cell selection; returns the cells that passed the vertex test.
+    int selectCellsByMarkedVertices(bool allVertices, bool onlyVisible, bool deselect);
+    int growSelection(int layers, bool lastLayerOnly);
+    int selectAroundVertex(int vertex, int layers, bool lastLayerOnly);
+    int selectAroundCell(int cellType, int cell, int layers, bool lastLayerOnly);
     void clearSelection();
 
     // --- border edges ---
+    int findBorderEdges(int *borderVertexCount, bool countOnly);
+    int findMaterialBorderEdges(int material);
 
     // --- surfaces, splicing ---
+    // The faces that belong to one volume cell only, with the polygons; null without memory.
+    MeshClass *createSurface() const;
+    // A copy whose collapsed hexahedra became tetrahedra; null without memory.
+    MeshClass *makeTopologyMergeVertices() const;
 
     // --- extraction ---
+    // A new mesh of the cells whose byte is set in `flags` (one array per cell type).
+    MeshClass *extract(const HeapTable<unsigned char> &flags) const;
 
     // --- cuts and filters ---
 

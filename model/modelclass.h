@@ -147,12 +147,41 @@ public:
     // --- picking ---
 
     // --- selection ---
+    // Material of the picked mesh cell, or -1 without a mesh element pick.
+    int pickedMaterial() const;
+    void selectGridNeighbours(int layers);
 
     // --- border edges, surfaces, splicing ---
+    void switchBorderEdges();
+    void findMaterialBorderEdges(int material);
+    ModelClass *createSurface(int listBase);
+    ModelClass *makeTopologyMergeVertices(int listBase);
+    // Merges vertices that agree to the tolerance's digits; a tolerance <= 0 is refused.
+    void splice(double tolerance);
 
     // --- extraction, cloning, materials ---
+    ModelClass *clone(int listBase);
+    ModelClass *extractCells(int listBase, bool fromVisible);
+    void changeMaterial(int mode, int oldMaterial, int newMaterial);
+    void renumberMaterial(int oldMaterial, int newMaterial);
+    void renumberSelectedMaterial(int oldMaterial, int newMaterial);
+    void setSelectedMaterial(int newMaterial);
+    void convert6CellFuncsTo2VertFuncs();
+    // A new model with this model's settings and the given display-list base.
+    ModelClass *derivedModel(int listBase) const;
+    // A new model beside this one whose meshes are `op` of this model's meshes and whose
+    // grids are clones of its grids; with `prepare` it is prepared and its lists built.
+    ModelClass *deriveFromMeshes(int listBase, MeshClass *(MeshClass::*op)() const, bool prepare);
+    // Gives a model derived from this one the material and zone lists.
+    void copyListsTo(ModelClass *out) const;
+    // copyListsTo, and puts the model beside this one, under the same parent.
+    void placeBeside(ModelClass *out);
 
     // --- grid to mesh ---
+    // The grid as a mesh of hexahedra (quadrilaterals for a flat grid), with its display
+    // lists compiled under `listBase`.
+    MeshClass *gridToMesh(GridClass *grid, int listBase);
+    ModelClass *convertGridToMesh(int listBase);
 
     // --- cuts and result models ---
 

@@ -388,6 +388,13 @@ private slots:
         g.J = 1;
         g.K = 1;
         QCOMPARE(g.cellCountTotal(), 3);
+        // A grid one vertex thick along I keeps its cells apart.
+        g.I = 1;
+        g.J = 3;
+        g.K = 3;
+        QCOMPARE(g.cellCountTotal(), 4);
+        QCOMPARE(g.cellIndex(0, 1, 0), 1);
+        QCOMPARE(g.cellIndex(0, 1, 1), 3);
     }
 
     void gridCellFunctions()

@@ -1,0 +1,420 @@
+#include "model/meshclass.h"
+#include "model/utils.h"
+#include "tests/render/glfeedback.h"
+#include "tests/support/testsupport.h"
+
+#include <QtTest>
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+enum Fixture {
+    TwoTets,
+    TwoTetsTwoMaterials,
+    Hexahedron,
+    HexWithPyramid,
+    Pyramid,
+    Prism,
+    Pentagon,
+    Hexagon,
+    Segments,
+    Polygon100,
+    Roof,
+};
+
+void setVertices(MeshClass &m, const std::vector<double> &xyz)
+{
+    m.CountOfVertices = int(xyz.size() / 3);
+    QVERIFY(m.vertices.assign(xyz.data(), xyz.size()));
+}
+
+void addCells(MeshClass &m, int type, const std::vector<int> &corners,
+              const std::vector<int> &materials = {})
+{
+    if (!m.cellVertices)
+        QVERIFY(m.cellVertices.allocate(CELL_TYPE_COUNT));
+    QVERIFY(m.cellVertices[type].assign(corners.data(), corners.size()));
+    m.cellCount[type] = int(corners.size()) / nodesOf(type);
+    if (!materials.empty()) {
+        if (!m.cellMaterials)
+            QVERIFY(m.cellMaterials.allocate(CELL_TYPE_COUNT));
+        QVERIFY(m.cellMaterials[type].assign(materials.data(), materials.size()));
+    }
+}
+
+// Vertices of the unit cube, bottom then top, counter-clockwise.
+const std::vector<double> cube = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0,
+                                  0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1};
+
+// Vertex v of a polygon at (v, v * v, 0), so that coordinates tell the corners apart.
+std::vector<double> polygonVertices(int n)
+{
+    std::vector<double> xyz;
+    for (int v = 0; v < n; ++v)
+        xyz.insert(xyz.end(), {double(v), double(v * v), 0.0});
+    return xyz;
+}
+
+std::vector<int> firstIndices(int n)
+{
+    std::vector<int> c(n);
+    for (int i = 0; i < n; ++i)
+        c[i] = i;
+    return c;
+}
+
+void build(MeshClass &m, Fixture fixture)
+{
+    switch (fixture) {
+    case TwoTets:
+    case TwoTetsTwoMaterials:
+        // Two tetrahedra on either side of the face (0, 1, 2).
+        setVertices(m, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, -1});
+        addCells(m, CELL_TETRAHEDRON, {0, 1, 2, 3, 0, 1, 2, 4},
+                 fixture == TwoTets ? std::vector<int>{} : std::vector<int>{0, 1});
+        break;
+    case Hexahedron:
+        setVertices(m, cube);
+        addCells(m, CELL_HEXAHEDRON, firstIndices(8));
+        break;
+    case HexWithPyramid: {
+        // A pyramid standing on the top face of the cube.
+        std::vector<double> xyz = cube;
+        xyz.insert(xyz.end(), {0.5, 0.5, 2});
+        setVertices(m, xyz);
+        addCells(m, CELL_HEXAHEDRON, firstIndices(8));
+        addCells(m, CELL_PYRAMID, {4, 5, 6, 7, 8});
+        break;
+    }
+    case Pyramid:
+        setVertices(m, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0.5, 0.5, 1});
+        addCells(m, CELL_PYRAMID, firstIndices(5));
+        break;
+    case Prism:
+        setVertices(m, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1, 0, 1, 1});
+        addCells(m, CELL_PRISM, firstIndices(6));
+        break;
+    case Pentagon:
+    case Hexagon:
+    case Polygon100: {
+        const int n = fixture == Pentagon ? 5 : fixture == Hexagon ? 6 : 100;
+        setVertices(m, polygonVertices(n));
+        addCells(m, n, firstIndices(n));
+        break;
+    }
+    case Segments:
+        setVertices(m, {0, 0, 0, 1, 0, 0, 1, 1, 0});
+        addCells(m, CELL_SEGMENT, {0, 1, 1, 2});
+        break;
+    case Roof:
+        // Two triangles folded along the edge (0, 1): normals +z and +y.
+        setVertices(m, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1});
+        addCells(m, CELL_TRIANGLE, {0, 1, 2, 0, 3, 1});
+        break;
+    }
+}
+
+// The number of the mesh vertex at a triangle vertex's coordinates.
+int vertexAt(const MeshClass &m, const float *p)
+{
+    for (int v = 0; v < m.CountOfVertices; ++v)
+        if (float(m.vertices[3 * v]) == p[0] && float(m.vertices[3 * v + 1]) == p[1]
+            && float(m.vertices[3 * v + 2]) == p[2])
+            return v;
+    return -1;
+}
+
+void selectAll(MeshClass &m, int type)
+{
+    if (!m.cellSelected)
+        QVERIFY(m.cellSelected.allocate(CELL_TYPE_COUNT));
+    QVERIFY(m.cellSelected[type].allocate(size_t(m.cellCount[type])));
+    std::fill(m.cellSelected[type].begin(), m.cellSelected[type].end(), 1);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<int>)
+
+class TestMeshRender : public QObject
+{
+    Q_OBJECT
+private slots:
+    void counts_data()
+    {
+        QTest::addColumn<int>("fixture");
+        QTest::addColumn<bool>("innerEdges");
+        QTest::addColumn<QList<int>>("materials");
+        QTest::addColumn<int>("triangleVertices");
+        QTest::addColumn<int>("edgePoints");
+        QTest::addColumn<int>("viewPoints");
+        const QList<int> all;
+        QTest::newRow("two tetrahedra") << int(TwoTets) << false << all << 18 << 18 << 5;
+        QTest::newRow("two tetrahedra, inner edges") << int(TwoTets) << true << all << 21 << 18 << 5;
+        QTest::newRow("two materials") << int(TwoTetsTwoMaterials) << false << all << 24 << 18 << 5;
+        QTest::newRow("one material shown")
+            << int(TwoTetsTwoMaterials) << false << QList<int>{1} << 12 << 12 << 4;
+        QTest::newRow("no material shown")
+            << int(TwoTetsTwoMaterials) << false << QList<int>{7} << 0 << 0 << 0;
+        QTest::newRow("hexahedron") << int(Hexahedron) << false << all << 36 << 24 << 8;
+        QTest::newRow("hexahedron and pyramid") << int(HexWithPyramid) << false << all << 42 << 32 << 9;
+        QTest::newRow("pyramid") << int(Pyramid) << false << all << 18 << 16 << 5;
+        QTest::newRow("prism") << int(Prism) << false << all << 24 << 18 << 6;
+        QTest::newRow("pentagon") << int(Pentagon) << false << all << 9 << 10 << 5;
+        QTest::newRow("segments") << int(Segments) << false << all << 0 << 0 << 0;
+        QTest::newRow("polygon of 100 corners") << int(Polygon100) << false << all << 0 << 0 << 0;
+    }
+    void counts()
+    {
+        QFETCH(int, fixture);
+        QFETCH(bool, innerEdges);
+        QFETCH(QList<int>, materials);
+        QFETCH(int, triangleVertices);
+        QFETCH(int, edgePoints);
+        QFETCH(int, viewPoints);
+        MeshClass m;
+        build(m, Fixture(fixture));
+        m.showInnerEdges = innerEdges;
+        QVERIFY(!m.buildView(materials, 0, 0, 0, false, 0));
+        QCOMPARE(m.triangleVertexCount, triangleVertices);
+        QCOMPARE(m.edgeLinePointCount, edgePoints);
+        QCOMPARE(m.viewPointCount, viewPoints);
+        QCOMPARE(m.pickTable.size(), size_t(2 * triangleVertices / 3));
+        QCOMPARE(bool(m.triangleVertices), triangleVertices > 0);
+        QCOMPARE(bool(m.edgeLinePoints), edgePoints > 0);
+        QCOMPARE(bool(m.viewPoints), viewPoints > 0);
+        QVERIFY(!m.vertexColors);
+        QVERIFY(!m.texCoords);
+        // Every edge line joins two different corners, each edge once.
+        for (int e = 0; e < edgePoints / 2; ++e) {
+            const float *p = m.edgeLinePoints.data() + 6 * e;
+            QVERIFY(p[0] != p[3] || p[1] != p[4] || p[2] != p[5]);
+            for (int f = 0; f < e; ++f)
+                QVERIFY(!std::equal(p, p + 6, m.edgeLinePoints.data() + 6 * f));
+        }
+        for (int i = 1; i < viewPoints; ++i)
+            QVERIFY(m.viewPointIds[i - 1] < m.viewPointIds[i]);
+    }
+
+    void pentagonFan()
+    {
+        MeshClass m;
+        build(m, Pentagon);
+        QCOMPARE(m.buildView({}, 0, 0, 0, false, 0), false);
+        QCOMPARE(m.faceCount[5], 1);
+        // Corner v lies at x = v.
+        const int fan[3][3] = {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}};
+        for (int t = 0; t < 3; ++t) {
+            for (int c = 0; c < 3; ++c)
+                QCOMPARE(m.triangleVertices[9 * t + 3 * c], float(fan[t][c]));
+            QCOMPARE(m.pickTable[2 * t], 5);
+            QCOMPARE(m.pickTable[2 * t + 1], 0);
+        }
+    }
+
+    void materialColors()
+    {
+        MeshClass m;
+        build(m, TwoTetsTwoMaterials);
+        m.facesMode = 4;
+        m.opacity = 0.5;
+        QCOMPARE(m.buildView({}, 0, 0, 0, false, 0), false);
+        QCOMPARE(m.vertexColors.size(), size_t(4 * 24));
+        for (int t = 0; t < 8; ++t) {
+            unsigned char expected[4];
+            indexColor(m.pickTable[2 * t + 1] + 1, 0.5f, expected);
+            for (int v = 0; v < 3; ++v)
+                QVERIFY(std::equal(expected, expected + 4, m.vertexColors.data() + 12 * t + 4 * v));
+        }
+        // Without materials the colours are dropped.
+        m.facesMode = 3;
+        QCOMPARE(m.buildFaceBuffers(0, 0, 0, false, 0), 0);
+        QVERIFY(!m.vertexColors);
+    }
+
+    void functionCoordinates_data()
+    {
+        QTest::addColumn<int>("facesMode");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("function");
+        QTest::addColumn<float>("fmin");
+        QTest::addColumn<float>("fmax");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("vertex function") << 5 << 1 << 0 << 0.0f << 8.0f << true;
+        QTest::newRow("cell function") << 5 << 2 << 0 << 0.0f << 8.0f << true;
+        QTest::newRow("constant range") << 5 << 1 << 0 << 2.0f << 2.0f << true;
+        QTest::newRow("not function mode") << 3 << 1 << 0 << 0.0f << 8.0f << false;
+        QTest::newRow("no function kind") << 5 << 0 << 0 << 0.0f << 8.0f << false;
+        QTest::newRow("function the block lacks") << 5 << 1 << 3 << 0.0f << 8.0f << false;
+        QTest::newRow("cell function the block lacks") << 5 << 2 << 1 << 0.0f << 8.0f << false;
+    }
+    void functionCoordinates()
+    {
+        QFETCH(int, facesMode);
+        QFETCH(int, kind);
+        QFETCH(int, function);
+        QFETCH(float, fmin);
+        QFETCH(float, fmax);
+        QFETCH(bool, present);
+        MeshClass m;
+        build(m, TwoTetsTwoMaterials);
+        m.facesMode = facesMode;
+        // Vertex function: twice the vertex number; cell function 3 and 7.
+        m.CountOfFunctions = 1;
+        QVERIFY(m.vertFuncs.allocate(1));
+        const double values[5] = {0, 2, 4, 6, 8};
+        QVERIFY(m.vertFuncs[0].assign(values, 5));
+        m.countOfCF = 1;
+        QVERIFY(m.cellFuncs.allocate(CELL_TYPE_COUNT));
+        const double cellValues[2] = {3, 7};
+        QVERIFY(m.cellFuncs[CELL_TETRAHEDRON].assign(cellValues, 2));
+        QCOMPARE(m.buildView({}, function, fmin, fmax, false, kind), false);
+        QCOMPARE(bool(m.texCoords), present);
+        if (!present)
+            return;
+        const float span = fmax - fmin <= 1e-8f ? 1.0f : fmax - fmin;
+        for (int t = 0; t < m.triangleVertexCount / 3; ++t)
+            for (int v = 0; v < 3; ++v) {
+                const int number = vertexAt(m, m.triangleVertices.data() + 9 * t + 3 * v);
+                const double value = kind == 1 ? values[number] : cellValues[m.pickTable[2 * t + 1]];
+                QCOMPARE(m.texCoords[3 * t + v], float((value - fmin) / span));
+            }
+    }
+
+    void normals_data()
+    {
+        QTest::addColumn<bool>("smooth");
+        QTest::newRow("flat") << false;
+        QTest::newRow("smooth") << true;
+    }
+    void normals()
+    {
+        QFETCH(bool, smooth);
+        MeshClass m;
+        build(m, Roof);
+        QCOMPARE(m.buildView({}, 0, 0, 0, smooth, 0), false);
+        QCOMPARE(m.triangleVertexCount, 6);
+        const float h = float(1 / std::sqrt(2.0));
+        // Triangle (0, 1, 2) faces +z, triangle (0, 3, 1) faces +y; smoothing averages
+        // the shared corners 0 and 1.
+        const std::vector<float> flat = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1, 0, 0, 1, 0};
+        const std::vector<float> smoothed = {0, h, h, 0, h, h, 0, 0, 1, 0, h, h, 0, 1, 0, 0, h, h};
+        const std::vector<float> &expected = smooth ? smoothed : flat;
+        for (int i = 0; i < 18; ++i)
+            QVERIFY2(qAbs(m.triangleNormals[i] - expected[i]) < 1e-6f, qPrintable(QString::number(i)));
+    }
+
+    void selectedFaces_data()
+    {
+        QTest::addColumn<int>("fixture");
+        QTest::addColumn<int>("triangleVertices");
+        QTest::addColumn<int>("segments");
+        QTest::newRow("two tetrahedra") << int(TwoTets) << 21 << 0;
+        QTest::newRow("hexahedron") << int(Hexahedron) << 36 << 0;
+        QTest::newRow("segments") << int(Segments) << 0 << 2;
+        QTest::newRow("pentagon") << int(Pentagon) << 9 << 0;
+    }
+    void selectedFaces()
+    {
+        QFETCH(int, fixture);
+        QFETCH(int, triangleVertices);
+        QFETCH(int, segments);
+        MeshClass m;
+        build(m, Fixture(fixture));
+        for (int type = 1; type < CELL_TYPE_COUNT; ++type)
+            if (m.cellCount[type])
+                selectAll(m, type);
+        // The visible faces rebuild the selection's faces too.
+        QCOMPARE(m.buildVisibleFaces({}), 0);
+        QCOMPARE(m.selFaceCount[2], segments);
+        QCOMPARE(m.buildSelectedFaceBuffers(), 0);
+        QCOMPARE(m.selectedFaceVertexCount, triangleVertices);
+        QCOMPARE(bool(m.selectedFaceVertices), triangleVertices > 0);
+        QCOMPARE(bool(m.selectedFaceNormals), triangleVertices > 0);
+
+        m.cellSelected.clear();
+        QCOMPARE(m.buildSelectedFaces(), 0);
+        QCOMPARE(m.buildSelectedFaceBuffers(), 0);
+        QCOMPARE(m.selectedFaceVertexCount, 0);
+        QVERIFY(!m.selectedFaceVertices);
+        QVERIFY(!m.selectedFaceNormals);
+        for (int n = 1; n < FACE_TABLE_SIZE; ++n)
+            QVERIFY(!m.selFaceList[n] && m.selFaceCount[n] == 0);
+    }
+
+    // Counts never outlive their arrays: faces that vanish empty every array, and a count
+    // too large to hold gives code 4 with the triangle arrays freed.
+    void countsFollowArrays()
+    {
+        MeshClass m;
+        build(m, HexWithPyramid);
+        QCOMPARE(m.buildView({}, 0, 0, 0, true, 0), false);
+        QVERIFY(m.triangleVertexCount > 0 && m.edgeLinePointCount > 0 && m.viewPointCount > 0);
+
+        m.typeShown[CELL_HEXAHEDRON] = m.typeShown[CELL_PYRAMID] = false;
+        QCOMPARE(m.buildView({}, 0, 0, 0, true, 0), false);
+        QCOMPARE(m.triangleVertexCount, 0);
+        QCOMPARE(m.edgeLinePointCount, 0);
+        QCOMPARE(m.viewPointCount, 0);
+        QVERIFY(!m.triangleVertices && !m.triangleNormals && !m.pickTable);
+        QVERIFY(!m.edgeLinePoints && !m.viewPoints && !m.viewPointIds);
+        for (int n = 1; n < FACE_TABLE_SIZE; ++n)
+            QVERIFY(!m.faceList[n] && m.faceCount[n] == 0);
+
+        m.typeShown[CELL_HEXAHEDRON] = true;
+        QCOMPARE(m.buildView({}, 0, 0, 0, false, 0), false);
+        QCOMPARE(m.triangleVertexCount, 36);
+        m.faceCount[99] = INT_MAX;
+        QCOMPARE(m.buildFaceBuffers(0, 0, 0, false, 0), 4);
+        m.faceCount[99] = 0;
+        QCOMPARE(m.triangleVertexCount, 0);
+        QVERIFY(!m.triangleVertices && !m.triangleNormals && !m.pickTable);
+    }
+
+    void drawPickedCell_data()
+    {
+        QTest::addColumn<int>("fixture");
+        QTest::addColumn<int>("triangle");
+        QTest::addColumn<int>("polygons");
+        QTest::newRow("tetrahedron") << int(TwoTets) << 0 << 4;
+        QTest::newRow("hexahedron, first") << int(Hexahedron) << 0 << 12;
+        QTest::newRow("hexahedron, last") << int(Hexahedron) << 11 << 12;
+        QTest::newRow("pyramid") << int(Pyramid) << 3 << 6;
+        QTest::newRow("prism") << int(Prism) << 7 << 8;
+        QTest::newRow("hexagon") << int(Hexagon) << 2 << 4;
+        QTest::newRow("past the triangles") << int(Hexahedron) << 12 << 0;
+        QTest::newRow("negative") << int(Hexahedron) << -1 << 0;
+    }
+    void drawPickedCell()
+    {
+        QFETCH(int, fixture);
+        QFETCH(int, triangle);
+        QFETCH(int, polygons);
+        if (!TestSupport::makeCurrent())
+            QSKIP("no OpenGL");
+        MeshClass m;
+        build(m, Fixture(fixture));
+        QCOMPARE(m.buildView({}, 0, 0, 0, false, 0), false);
+        QCOMPARE(countDrawnPolygons([&] { m.drawPickedCell(triangle); }), polygons);
+    }
+
+    // A pick kept from before a rebuild that dropped its triangles draws nothing.
+    void stalePick()
+    {
+        if (!TestSupport::makeCurrent())
+            QSKIP("no OpenGL");
+        MeshClass m;
+        build(m, TwoTets);
+        m.showInnerEdges = true;
+        QCOMPARE(m.buildView({}, 0, 0, 0, false, 0), false);
+        QCOMPARE(countDrawnPolygons([&] { m.drawPickedCell(6); }), 4);
+        m.showInnerEdges = false;
+        QCOMPARE(m.buildView({}, 0, 0, 0, false, 0), false);
+        QCOMPARE(countDrawnPolygons([&] { m.drawPickedCell(6); }), 0);
+    }
+};
+
+QTEST_MAIN(TestMeshRender)
+#include "tst_meshrender.moc"

@@ -1,0 +1,595 @@
+// Render data of unstructured blocks: the visible faces of the shown cells, the triangle,
+// edge-line and point arrays drawn from them, the faces of the selection and the drawing of
+// one picked cell.
+
+#include "model/meshclass.h"
+#include "model/volumefaces.h"
+#include "model/utils.h"
+#include "view/render/renderbuild.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+using namespace RenderBuild;
+
+namespace {
+
+const VolumeShape *volumeShape(int type)
+{
+    for (const VolumeShape &shape : volumeShapes)
+        if (shape.type == type)
+            return &shape;
+    return nullptr;
+}
+
+// The array of one cell type in a per-type table, null when the table or the array is absent.
+template <class T>
+const T *typeArray(const HeapTable<T> &table, int type)
+{
+    if (!table || type < 0 || static_cast<size_t>(type) >= table.size() || !table[type])
+        return nullptr;
+    return table[type].data();
+}
+
+// Which cells of one type a face table is built from.
+class CellsShown
+{
+public:
+    CellsShown(const MeshClass &mesh, const QList<int> &materials)
+        : mesh(mesh), wanted(materials.begin(), materials.end())
+    {
+        std::sort(wanted.begin(), wanted.end());
+    }
+    void setType(int type)
+    {
+        shown = mesh.typeShown[type];
+        filter = typeArray(mesh.cellFilter, type);
+        material = wanted.empty() ? nullptr : typeArray(mesh.cellMaterials, type);
+    }
+    bool operator()(int cell) const
+    {
+        return shown && (!filter || filter[cell])
+            && (!material || std::binary_search(wanted.begin(), wanted.end(), material[cell]));
+    }
+
+private:
+    const MeshClass &mesh;
+    std::vector<int> wanted;
+    bool shown = false;
+    const unsigned char *filter = nullptr;
+    const int *material = nullptr;
+};
+
+class CellsSelected
+{
+public:
+    explicit CellsSelected(const MeshClass &mesh) : mesh(mesh) {}
+    void setType(int type) { selected = typeArray(mesh.cellSelected, type); }
+    bool operator()(int cell) const { return selected && selected[cell]; }
+
+private:
+    const MeshClass &mesh;
+    const unsigned char *selected = nullptr;
+};
+
+// Finds the faces of `count` records of W ints (the first N are the face's corners, the next
+// its material when W > N) that are kept: a face met once always; of a run of equal faces
+// (the same corners in any order, the same material) one when keepShared, none otherwise.
+// The faces are bucketed by their smallest corner and each bucket sorted by the ascending
+// corners and the material, so `kept` gets the indices of the kept records in that order.
+// Returns their number.
+template <int N, int W>
+int mergeSharedFaces(const int *records, int count, int vertexCount, bool keepShared,
+                     HeapArray<int> &kept)
+{
+    using Key = std::array<int, N + 1>;
+    const auto key = [records](int face) {
+        const int *r = records + size_t(face) * W;
+        Key k;
+        for (int i = 0; i < N; ++i) {
+            int j = i;
+            for (; j > 0 && k[j - 1] > r[i]; --j)
+                k[j] = k[j - 1];
+            k[j] = r[i];
+        }
+        k[N] = W > N ? r[N] : 0;
+        return k;
+    };
+    const auto smallest = [records](int face) {
+        const int *r = records + size_t(face) * W;
+        return *std::min_element(r, r + N);
+    };
+    if (count == 0)
+        return 0;
+    HeapArray<int> start;
+    allocateOrThrow(start, size_t(vertexCount) + 1);
+    allocateOrThrow(kept, size_t(count));
+    for (int f = 0; f < count; ++f)
+        ++start[smallest(f)];
+    for (int v = 1; v < vertexCount; ++v)
+        start[v] += start[v - 1];
+    start[vertexCount] = count;
+    for (int f = count - 1; f >= 0; --f)
+        kept[--start[smallest(f)]] = f;
+
+    // Each bucket is sorted over its faces' keys, computed once into one reused buffer.
+    std::vector<std::pair<Key, int>> bucket;
+    int out = 0;
+    for (int v = 0; v < vertexCount; ++v) {
+        bucket.clear();
+        for (int i = start[v]; i < start[v + 1]; ++i)
+            bucket.emplace_back(key(kept[i]), kept[i]);
+        std::sort(bucket.begin(), bucket.end());
+        for (size_t i = 0; i < bucket.size();) {
+            size_t j = i + 1;
+            while (j < bucket.size() && bucket[j].first == bucket[i].first)
+                ++j;
+            if (j - i == 1 || keepShared)
+                kept[out++] = bucket[i].second;
+            i = j;
+        }
+    }
+    return out;
+}
+
+// Rebuilds a face table (`lists`/`counts`, indexed by the number of corners) from the cells
+// that `take` accepts: the faces of the volume cells, merged where cells share them, then
+// every accepted polygon cell of codes firstCode..99 as it is. With WithCell a record is the
+// corners followed by the material, the cell type and the cell index; otherwise the corners.
+// The counts are stored only when the whole table is built.
+template <bool WithCell, class Take>
+void buildFaceTable(const MeshClass &mesh, Take take, bool keepShared, int firstCode,
+                    HeapArray<int> *lists, int *counts)
+{
+    constexpr int extra = WithCell ? 3 : 0;
+    constexpr int triangleWidth = 3 + extra, quadWidth = 4 + extra;
+    long long triangles = 0, quads = 0;
+    for (const VolumeShape &shape : volumeShapes) {
+        take.setType(shape.type);
+        long long cells = 0;
+        for (int c = 0; c < mesh.cellCount[shape.type]; ++c)
+            cells += take(c);
+        triangles += cells * shape.triangleCount;
+        quads += cells * shape.quadCount;
+    }
+
+    // Writes one record; `materials` is the cell type's material array, if any.
+    const auto finish = [&](int *out, const int *corners, int n, int type, int cell,
+                            const int *materials) {
+        for (int i = 0; i < n; ++i)
+            out[i] = corners[i];
+        if (WithCell) {
+            out[n] = materials ? materials[cell] : 0;
+            out[n + 1] = type;
+            out[n + 2] = cell;
+        }
+        return out + n + extra;
+    };
+
+    // The faces of the volume cells, before merging.
+    HeapArray<int> volumeTriangles, volumeQuads;
+    allocateOrThrow(volumeTriangles, size_t(checkedCount(triangles)) * triangleWidth);
+    allocateOrThrow(volumeQuads, size_t(checkedCount(quads)) * quadWidth);
+    int *tri = volumeTriangles.data();
+    int *quad = volumeQuads.data();
+    for (const VolumeShape &shape : volumeShapes) {
+        const int *cv = typeArray(mesh.cellVertices, shape.type);
+        const int *materials = typeArray(mesh.cellMaterials, shape.type);
+        const int nodes = nodesOf(shape.type);
+        take.setType(shape.type);
+        for (int c = 0; c < mesh.cellCount[shape.type]; ++c) {
+            if (!take(c))
+                continue;
+            const int *cell = cv + size_t(c) * nodes;
+            for (int f = 0; f < shape.triangleCount; ++f) {
+                const int *t = shape.triangles[f];
+                const int corners[3] = {cell[t[0]], cell[t[1]], cell[t[2]]};
+                tri = finish(tri, corners, 3, shape.type, c, materials);
+            }
+            for (int f = 0; f < shape.quadCount; ++f) {
+                const int *q = shape.quads[f];
+                const int corners[4] = {cell[q[0]], cell[q[1]], cell[q[2]], cell[q[3]]};
+                quad = finish(quad, corners, 4, shape.type, c, materials);
+            }
+        }
+    }
+    HeapArray<int> keptTriangles, keptQuads;
+    long long total[FACE_TABLE_SIZE] = {};
+    total[3] = mergeSharedFaces<3, triangleWidth>(volumeTriangles.data(), int(triangles),
+                                                  mesh.CountOfVertices, keepShared,
+                                                  keptTriangles);
+    total[4] = mergeSharedFaces<4, quadWidth>(volumeQuads.data(), int(quads),
+                                              mesh.CountOfVertices, keepShared, keptQuads);
+    const long long merged[2] = {total[3], total[4]};
+    for (int n = firstCode; n < FACE_TABLE_SIZE; ++n) {
+        take.setType(n);
+        for (int c = 0; c < mesh.cellCount[n]; ++c)
+            total[n] += take(c);
+    }
+
+    for (int n = 1; n < FACE_TABLE_SIZE; ++n) {
+        if (total[n] == 0)
+            continue;
+        const int width = n + extra;
+        allocateOrThrow(lists[n], size_t(checkedCount(total[n])) * width);
+        int *out = lists[n].data();
+        if (n == 3 || n == 4) {
+            const int *records = n == 3 ? volumeTriangles.data() : volumeQuads.data();
+            const HeapArray<int> &kept = n == 3 ? keptTriangles : keptQuads;
+            for (long long i = 0; i < merged[n - 3]; ++i, out += width) {
+                const int *r = records + size_t(kept[size_t(i)]) * width;
+                std::copy(r, r + width, out);
+            }
+        }
+        const int *cv = typeArray(mesh.cellVertices, n);
+        const int *materials = typeArray(mesh.cellMaterials, n);
+        take.setType(n);
+        for (int c = 0; c < mesh.cellCount[n]; ++c)
+            if (take(c))
+                out = finish(out, cv + size_t(c) * n, n, n, c, materials);
+    }
+    for (int n = 1; n < FACE_TABLE_SIZE; ++n)
+        counts[n] = int(total[n]);
+}
+
+void clearFaceTable(HeapArray<int> *lists, int *counts)
+{
+    for (int n = 1; n < FACE_TABLE_SIZE; ++n) {
+        lists[n].clear();
+        counts[n] = 0;
+    }
+}
+
+// Number of fan triangles of the faces of 3..99 corners in a face table.
+long long fanTriangleCount(const int *counts)
+{
+    long long t = 0;
+    for (int n = 3; n < FACE_TABLE_SIZE; ++n)
+        t += static_cast<long long>(counts[n]) * (n - 2);
+    return t;
+}
+
+// Calls f(record, n, c0, c1, c2) for every triangle (c0, ci, ci+1) fanned from the first
+// corner of each face of 3..99 corners; records are n corners and `extra` more ints.
+template <class F>
+void forEachFanTriangle(const HeapArray<int> *lists, const int *counts, int extra, F &&f)
+{
+    for (int n = 3; n < FACE_TABLE_SIZE; ++n) {
+        const int *r = lists[n].data();
+        for (int face = 0; face < counts[n]; ++face, r += n + extra)
+            for (int q = 1; q + 1 < n; ++q)
+                f(r, n, r[0], r[q], r[q + 1]);
+    }
+}
+
+} // namespace
+
+int MeshClass::buildVisibleFaces(const QList<int> &materials)
+{
+    clearFaceTable(faceList, faceCount);
+    const int code = catchErrors("buildVisibleFaces", [&] {
+        buildFaceTable<true>(*this, CellsShown(*this, materials), showInnerEdges, 3, faceList,
+                             faceCount);
+        return NO_ERROR;
+    });
+    if (code != NO_ERROR) {
+        clearFaceTable(faceList, faceCount);
+        return code;
+    }
+    return buildSelectedFaces();
+}
+
+int MeshClass::buildSelectedFaces()
+{
+    clearFaceTable(selFaceList, selFaceCount);
+    if (!cellSelected)
+        return NO_ERROR;
+    const int code = catchErrors("buildSelectedFaces", [&] {
+        buildFaceTable<false>(*this, CellsSelected(*this), true, 1, selFaceList, selFaceCount);
+        return NO_ERROR;
+    });
+    if (code != NO_ERROR)
+        clearFaceTable(selFaceList, selFaceCount);
+    return code;
+}
+
+int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smooth,
+                                int functionKind)
+{
+    const auto clearTriangles = [this] {
+        triangleVertexCount = 0;
+        triangleVertices.clear();
+        triangleNormals.clear();
+        vertexColors.clear();
+        texCoords.clear();
+        pickTable.clear();
+    };
+    const auto clearEdges = [this] {
+        edgeLinePointCount = 0;
+        edgeLinePoints.clear();
+    };
+    const auto clearViewPoints = [this] {
+        viewPointCount = 0;
+        viewPoints.clear();
+        viewPointIds.clear();
+    };
+    const auto buildTriangles = [&] {
+        clearTriangles();
+        const long long triangles = fanTriangleCount(faceCount);
+        if (triangles == 0)
+            return;
+        const int count = checkedCount(3 * triangles);
+        const bool byMaterial = cellMaterials && facesMode == 4;
+        // A function that the block does not hold colours nothing.
+        const double *vertexValues = functionKind == 1 && function >= 0
+                && function < CountOfFunctions && vertFuncs && size_t(function) < vertFuncs.size()
+            ? vertFuncs[function].data() : nullptr;
+        const bool byCellFunction = functionKind == 2 && function >= 0 && function < countOfCF
+            && cellFuncs;
+        const bool byFunction = facesMode == 5 && (vertexValues || byCellFunction);
+        const float span = fmax - fmin <= 1e-8f ? 1.0f : fmax - fmin;
+
+        allocateOrThrow(triangleVertices, size_t(count) * 3);
+        allocateOrThrow(triangleNormals, size_t(count) * 3);
+        allocateOrThrow(pickTable, size_t(triangles) * 2);
+        if (byMaterial)
+            allocateOrThrow(vertexColors, size_t(count) * 4);
+        if (byFunction)
+            allocateOrThrow(texCoords, size_t(count));
+
+        float *pv = triangleVertices.data();
+        float *pn = triangleNormals.data();
+        int *pick = pickTable.data();
+        unsigned char *pc = vertexColors.data();
+        float *pt = texCoords.data();
+        const double *xyz = vertices.data();
+        int lastMaterial = 0;
+        unsigned char rgba[4] = {0, 0, 0, 0};
+        bool haveColor = false;
+        forEachFanTriangle(faceList, faceCount, 3, [&](const int *r, int n, int c0, int c1,
+                                                       int c2) {
+            const int material = r[n], type = r[n + 1], cell = r[n + 2];
+            float *p0 = pv;
+            pv = putPoint(putPoint(putPoint(pv, xyz, c0), xyz, c1), xyz, c2);
+            float normal[3];
+            triangleNormal(p0, p0 + 3, p0 + 6, normal);
+            for (int i = 0; i < 3; ++i, pn += 3)
+                std::copy(normal, normal + 3, pn);
+            *pick++ = type;
+            *pick++ = cell;
+            if (byMaterial) {
+                if (!haveColor || material != lastMaterial) {
+                    indexColor(material + 1, float(opacity), rgba);
+                    lastMaterial = material;
+                    haveColor = true;
+                }
+                for (int i = 0; i < 3; ++i, pc += 4)
+                    std::copy(rgba, rgba + 4, pc);
+            }
+            if (vertexValues && byFunction) {
+                for (int c : {c0, c1, c2})
+                    *pt++ = float((vertexValues[c] - fmin) / span);
+            } else if (byFunction) {
+                const double *values = typeArray(cellFuncs, type);
+                const float t = values
+                    ? float((values[size_t(cell) * countOfCF + function] - fmin) / span) : 0.0f;
+                for (int i = 0; i < 3; ++i)
+                    *pt++ = t;
+            }
+        });
+
+        if (smooth) {
+            HeapArray<float> sums;
+            allocateOrThrow(sums, size_t(CountOfVertices) * 3);
+            size_t t = 0;
+            forEachFanTriangle(faceList, faceCount, 3, [&](const int *, int, int c0, int c1,
+                                                           int c2) {
+                const float *normal = triangleNormals.data() + 9 * t++;
+                for (int c : {c0, c1, c2})
+                    for (int a = 0; a < 3; ++a)
+                        sums[3 * size_t(c) + a] += normal[a];
+            });
+            for (int v = 0; v < CountOfVertices; ++v)
+                vec3Normalize(sums.data() + 3 * size_t(v));
+            float *out = triangleNormals.data();
+            forEachFanTriangle(faceList, faceCount, 3, [&](const int *, int, int c0, int c1,
+                                                           int c2) {
+                for (int c : {c0, c1, c2}) {
+                    const float *s = sums.data() + 3 * size_t(c);
+                    out = std::copy(s, s + 3, out);
+                }
+            });
+        }
+        triangleVertexCount = count;
+    };
+
+    // Edge lines: every side of every face once, found by bucketing the sides by their
+    // smaller end and sorting each bucket.
+    const auto buildEdges = [&] {
+        clearEdges();
+        long long sides = 0;
+        for (int n = 3; n < FACE_TABLE_SIZE; ++n)
+            sides += static_cast<long long>(faceCount[n]) * n;
+        if (sides == 0)
+            return;
+        const int sideCount = checkedCount(sides);
+        HeapArray<int> start, bucket;
+        allocateOrThrow(start, size_t(CountOfVertices) + 1);
+        allocateOrThrow(bucket, size_t(sideCount));
+        const auto forEachSide = [this](auto &&f) {
+            for (int n = 3; n < FACE_TABLE_SIZE; ++n) {
+                const int *r = faceList[n].data();
+                for (int face = 0; face < faceCount[n]; ++face, r += n + 3)
+                    for (int i = 0; i < n; ++i) {
+                        const int a = r[i], b = r[i + 1 < n ? i + 1 : 0];
+                        f(std::min(a, b), std::max(a, b));
+                    }
+            }
+        };
+        forEachSide([&](int lo, int) { ++start[lo]; });
+        for (int v = 1; v < CountOfVertices; ++v)
+            start[v] += start[v - 1];
+        start[CountOfVertices] = sideCount;
+        forEachSide([&](int lo, int hi) { bucket[--start[lo]] = hi; });
+        // Calls f(lo, hi) for each distinct edge, in ascending order.
+        const auto forEachEdge = [&](auto &&f) {
+            for (int v = 0; v < CountOfVertices; ++v) {
+                const int *b = bucket.data() + start[v], *e = bucket.data() + start[v + 1];
+                for (const int *h = b; h < e; ++h)
+                    if (h == b || *h != h[-1])
+                        f(v, *h);
+            }
+        };
+        for (int v = 0; v < CountOfVertices; ++v)
+            std::sort(bucket.data() + start[v], bucket.data() + start[v + 1]);
+        long long edges = 0;
+        forEachEdge([&](int, int) { ++edges; });
+        const int count = checkedCount(2 * edges);
+        allocateOrThrow(edgeLinePoints, size_t(count) * 3);
+        float *out = edgeLinePoints.data();
+        const double *xyz = vertices.data();
+        forEachEdge([&](int lo, int hi) { out = putPoint(putPoint(out, xyz, lo), xyz, hi); });
+        edgeLinePointCount = count;
+    };
+
+    // View points: the corners of all faces, each once, in ascending order.
+    const auto buildViewPoints = [&] {
+        clearViewPoints();
+        if (fanTriangleCount(faceCount) == 0)
+            return;
+        HeapArray<unsigned char> used;
+        allocateOrThrow(used, size_t(CountOfVertices));
+        for (int n = 3; n < FACE_TABLE_SIZE; ++n) {
+            const int *r = faceList[n].data();
+            for (int face = 0; face < faceCount[n]; ++face, r += n + 3)
+                for (int i = 0; i < n; ++i)
+                    used[r[i]] = 1;
+        }
+        const int count = int(std::count(used.begin(), used.end(), 1));
+        allocateOrThrow(viewPointIds, size_t(count));
+        allocateOrThrow(viewPoints, size_t(count) * 3);
+        int *id = viewPointIds.data();
+        double *out = viewPoints.data();
+        for (int v = 0; v < CountOfVertices; ++v) {
+            if (used[v]) {
+                *id++ = v;
+                out = std::copy(vertices.data() + 3 * size_t(v), vertices.data() + 3 * size_t(v) + 3, out);
+            }
+        }
+        viewPointCount = count;
+    };
+
+    return catchErrors("buildFaceBuffers", [&] {
+        try {
+            buildTriangles();
+        } catch (...) {
+            clearTriangles();
+            throw;
+        }
+        try {
+            buildEdges();
+        } catch (...) {
+            clearEdges();
+            throw;
+        }
+        try {
+            buildViewPoints();
+        } catch (...) {
+            clearViewPoints();
+            throw;
+        }
+        return NO_ERROR;
+    });
+}
+
+bool MeshClass::buildView(const QList<int> &materials, int function, float fmin, float fmax,
+                          bool smooth, int functionKind)
+{
+    const int faces = buildVisibleFaces(materials);
+    const int buffers = buildFaceBuffers(function, fmin, fmax, smooth, functionKind);
+    return faces != NO_ERROR || buffers != NO_ERROR;
+}
+
+int MeshClass::buildSelectedFaceBuffers()
+{
+    const auto clear = [this] {
+        selectedFaceVertexCount = 0;
+        selectedFaceVertices.clear();
+        selectedFaceNormals.clear();
+    };
+    clear();
+    if (!cellSelected)
+        return NO_ERROR;
+    const int code = catchErrors("buildSelectedFaceBuffers", [&] {
+        const long long triangles = fanTriangleCount(selFaceCount);
+        if (triangles == 0)
+            return NO_ERROR;
+        const int count = checkedCount(3 * triangles);
+        allocateOrThrow(selectedFaceVertices, size_t(count) * 3);
+        allocateOrThrow(selectedFaceNormals, size_t(count) * 3);
+        float *pv = selectedFaceVertices.data();
+        float *pn = selectedFaceNormals.data();
+        const double *xyz = vertices.data();
+        forEachFanTriangle(selFaceList, selFaceCount, 0, [&](const int *, int, int c0, int c1,
+                                                             int c2) {
+            pv = putPoint(putPoint(putPoint(pv, xyz, c0), xyz, c1), xyz, c2);
+            float normal[3];
+            triangleNormalD(xyz + 3 * size_t(c0), xyz + 3 * size_t(c1), xyz + 3 * size_t(c2),
+                            normal);
+            for (int i = 0; i < 3; ++i, pn += 3)
+                std::copy(normal, normal + 3, pn);
+        });
+        selectedFaceVertexCount = count;
+        return NO_ERROR;
+    });
+    if (code != NO_ERROR)
+        clear();
+    return code;
+}
+
+void MeshClass::drawPickedCell(int triangle)
+{
+    // A pick made before the triangles were last rebuilt may point past them.
+    if (triangle < 0 || size_t(triangle) >= pickTable.size() / 2)
+        return;
+    const int type = pickTable[2 * size_t(triangle)];
+    const int cell = pickTable[2 * size_t(triangle) + 1];
+    if (type < 0 || type >= CELL_TYPE_COUNT || cell < 0 || cell >= cellCount[type])
+        return;
+    const int *cv = typeArray(cellVertices, type);
+    if (!cv)
+        return;
+    const int nodes = nodesOf(type);
+    const int *corners = cv + size_t(cell) * nodes;
+
+    GLuint indices[3 * (CELL_MAX_POLYGON - 2)];
+    int count = 0;
+    const auto add = [&](int a, int b, int c) {
+        indices[count++] = GLuint(corners[a]);
+        indices[count++] = GLuint(corners[b]);
+        indices[count++] = GLuint(corners[c]);
+    };
+    if (const VolumeShape *shape = volumeShape(type)) {
+        for (int f = 0; f < shape->triangleCount; ++f)
+            add(shape->triangles[f][0], shape->triangles[f][1], shape->triangles[f][2]);
+        for (int f = 0; f < shape->quadCount; ++f) {
+            const int *q = shape->quads[f];
+            add(q[0], q[1], q[2]);
+            add(q[0], q[2], q[3]);
+        }
+    } else {
+        for (int q = 1; q + 1 < nodes; ++q)
+            add(0, q, q + 1);
+    }
+    if (count == 0)
+        return;
+
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, selectionColor);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_DOUBLE, 0, vertices.data());
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, indices);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}

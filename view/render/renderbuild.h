@@ -1,0 +1,46 @@
+#pragma once
+
+// Helpers shared by the render-data builders of meshes and grids.
+
+#include "model/errors.h"
+#include "model/heaparray.h"
+
+#include <climits>
+#include <cstddef>
+
+namespace RenderBuild {
+
+// A render-data count that must fit the int counts of the block; larger ones cannot be
+// held and count as running out of memory.
+inline int checkedCount(long long n)
+{
+    if (n < 0 || n > INT_MAX)
+        throw ERROR_NO_MEMORY;
+    return static_cast<int>(n);
+}
+
+template <class T>
+void allocateOrThrow(HeapArray<T> &array, size_t count)
+{
+    if (!array.allocate(count))
+        throw ERROR_NO_MEMORY;
+}
+
+template <class T>
+void shrinkOrThrow(HeapArray<T> &array, size_t count)
+{
+    if (count < array.size() && !array.resize(count))
+        throw ERROR_NO_MEMORY;
+}
+
+// Appends vertex v of a double x, y, z array to a float x, y, z array.
+inline float *putPoint(float *out, const double *vertices, int v)
+{
+    const double *p = vertices + 3 * static_cast<size_t>(v);
+    out[0] = static_cast<float>(p[0]);
+    out[1] = static_cast<float>(p[1]);
+    out[2] = static_cast<float>(p[2]);
+    return out + 3;
+}
+
+} // namespace RenderBuild
