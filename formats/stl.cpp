@@ -70,7 +70,10 @@ bool isBinaryStlWithTextHeader(QIODevice &file)
 
 int GridClass::countFaceVertices()
 {
-    return 6 * ((I - 1) * (K * (J - 1) + J * (K - 1)) + I * (J - 1) * (K - 1));
+    // In 64 bits: the product of three sizes soon leaves the int range.
+    const qint64 i = I, j = J, k = K;
+    const qint64 corners = 6 * ((i - 1) * (k * (j - 1) + j * (k - 1)) + i * (j - 1) * (k - 1));
+    return int(std::min<qint64>(corners, std::numeric_limits<int>::max()));
 }
 
 int ModelClass::loadSTL(const QString &path)
