@@ -1,5 +1,6 @@
 #include "model/modelclass.h"
 
+#include "model/displaysettings.h"
 #include "model/viewsettings.h"
 
 #include <QDebug>
@@ -11,31 +12,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The display-settings record, the same fields in a model and in each of its blocks.
-template <class Dst>
-void copyDisplaySettings(const ModelClass &src, Dst &dst)
-{
-    dst.showPoints = src.showPoints;
-    dst.edgesMode = src.edgesMode;
-    dst.facesMode = src.facesMode;
-    dst.transparent = src.transparent;
-    dst.opacity = src.opacity;
-    dst.colorLines = src.colorLines;
-    dst.intersectionState = src.intersectionState;
-    dst.showAxes = src.showAxes;
-    dst.showIn3D = src.showIn3D;
-    dst.ijkI = src.ijkI;
-    dst.ijkJ = src.ijkJ;
-    dst.ijkK = src.ijkK;
-    dst.ijkZone = src.ijkZone;
-    dst.showBBox = src.showBBox;
-    dst.showInnerEdges = src.showInnerEdges;
-}
-
-} // namespace
-
 ModelClass::ModelClass()
     : clipPlane(new ClipPlaneClass), transform(new TransformClass)
 {
@@ -44,8 +20,10 @@ ModelClass::ModelClass()
 
 ModelClass::~ModelClass()
 {
-    if (blockCount() > 0)
-        glDeleteLists(listBase, 5 * blockCount());
+    // Names start at 1: a model that never got a base has no lists (and must not delete
+    // the first model's).
+    if (listBase > 0 && blockCount() > 0)
+        glDeleteLists(GLuint(listBase), 5 * blockCount());
     meshes.clear();
     grids.clear();
     clearData();

@@ -143,6 +143,9 @@ public:
     QList<double> axisTickValues() const;
 
     // --- isolines ---
+    void generateLines(const ColorMapClass &colorMap);
+    // The isoline at t, a value on the 0..1 scale of the current function's range.
+    void generateLinesAtValue(double t);
 
     // --- picking ---
 
@@ -184,8 +187,31 @@ public:
     ModelClass *convertGridToMesh(int listBase);
 
     // --- cuts and result models ---
+    // Builders of new models return 0 (the new model is in *result and is a child of this
+    // model), -1 (nothing built, *result cleared) or 1 (out of memory, *result cleared).
+    int setPlaneIntersection(const double point[3], const double normal[3], bool include,
+                             bool invert);
+    int applyFunctionRange(float upper, float lower, int function, ModelClass **result,
+                           ModelClass *source, int listCounter, const ColorMapClass *colorMap);
+    static void copyMeshAttributes(BasicClass *destination, const BasicClass *source);
+    // Sets up a built model as a child of this one, sharing the source's transform; the
+    // code of preparing its data.
+    int initResultModel(ModelClass *result, ModelClass *source, int listBase, int facesMode);
+    int setCubesIntersection(bool byRange, const double point[3], const double normal[3],
+                             ModelClass **result, ModelClass *source, int listCounter,
+                             bool include, bool keepPositive);
 
     // --- smooth intersection and isosurfaces ---
+    int setSmoothIntersection(const double point[3], const double normal[3], ModelClass **result,
+                              ModelClass *source, int listCounter, bool onlyIntersectPlane);
+    int buildIsosurfaces(float *values, int count, ModelClass **result, ModelClass *source,
+                         int listCounter);
+    // RGBA (alpha 1) of each value, blue for min to red for max; 1 when memory ran out.
+    static int isoColors(float min, float max, const float *values, int count,
+                         HeapArray<float> &colours);
+    // Appends the isosurface of one grid at one value to the mesh; 1 when memory ran out.
+    static int triangulateIsoCells(int function, float value, const HeapArray<int> &marks,
+                                   const GridClass *grid, MeshClass *mesh);
 
     // 1.-7.
     QString name;
@@ -292,4 +318,13 @@ signals:
 public slots:
     void setVisible(bool on);
     void switchVisible();
+
+private:
+    // --- cuts and result models ---
+    void meshViewFunction(int &function, float &fmin, float &fmax, int &kind) const;
+    void rebuildMeshView(MeshClass &mesh);
 };
+
+// --- smooth intersection and isosurfaces ---
+// qsort order of floats: -1, 0 or 1.
+int compareFloats(const void *a, const void *b);

@@ -94,6 +94,25 @@ private slots:
         QCOMPARE(ids(*s, CELL_TRIANGLE), (std::vector<int>{0, 2, 1, 6, 2, 7}));
     }
 
+    // Without volume cells the surface is the polygons of 3 to 99 corners.
+    void polygonsOnly()
+    {
+        MeshClass m;
+        cubeVertices(m);
+        setCells(m, CELL_TRIANGLE, {0, 1, 2});
+        setCells(m, 5, {0, 1, 2, 3, 4});
+        setCells(m, CELL_SEGMENT, {5, 6});
+        std::vector<int> hundred(100, 7);
+        m.cellCount[CELL_MAX_POLYGON] = 1;
+        m.cellVertices[CELL_MAX_POLYGON].assign(hundred.data(), hundred.size());
+        std::unique_ptr<MeshClass> s(m.createSurface());
+        QCOMPARE(s->CountOfVertices, 9);
+        QCOMPARE(ids(*s, CELL_TRIANGLE), (std::vector<int>{0, 1, 2}));
+        QCOMPARE(ids(*s, 5), (std::vector<int>{0, 1, 2, 3, 4}));
+        QCOMPARE(s->cellCount[CELL_SEGMENT], 0);
+        QCOMPARE(s->cellCount[CELL_MAX_POLYGON], 0);
+    }
+
     void collapsedHexahedraToTetrahedra()
     {
         MeshClass m;
