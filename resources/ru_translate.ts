@@ -366,6 +366,14 @@
 <context>
     <name>ModelClass</name>
     <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>Variable</translation>
+    </message>
+    <message>
         <source>Variable0</source>
         <translation>Variable0</translation>
     </message>
