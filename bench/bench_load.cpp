@@ -76,10 +76,9 @@ private:
     QByteArray buf;
 };
 
-void writeOff(const Surface &s, QFile &file)
+// Vertex lines "x y z" and triangle lines "3 a b c", as OFF and PLY hold them.
+void writeCountedLines(const Surface &s, ChunkWriter &out)
 {
-    ChunkWriter out(file);
-    out << "OFF\n" << s.vertexCount() << ' ' << s.triangleCount() << " 0\n";
     double p[3];
     for (int v = 0; v < s.vertexCount(); ++v) {
         s.vertex(v, p);
@@ -92,22 +91,20 @@ void writeOff(const Surface &s, QFile &file)
     }
 }
 
+void writeOff(const Surface &s, QFile &file)
+{
+    ChunkWriter out(file);
+    out << "OFF\n" << s.vertexCount() << ' ' << s.triangleCount() << " 0\n";
+    writeCountedLines(s, out);
+}
+
 void writePly(const Surface &s, QFile &file)
 {
     ChunkWriter out(file);
     out << "ply\nformat ascii 1.0\ncomment bench\nelement vertex " << s.vertexCount()
         << "\nproperty float x\nproperty float y\nproperty float z\nelement face "
         << s.triangleCount() << "\nproperty list uchar int vertex_indices\nend_header\n";
-    double p[3];
-    for (int v = 0; v < s.vertexCount(); ++v) {
-        s.vertex(v, p);
-        out << p[0] << ' ' << p[1] << ' ' << p[2] << '\n';
-    }
-    int c[3];
-    for (int t = 0; t < s.triangleCount(); ++t) {
-        s.triangle(t, c);
-        out << "3 " << c[0] << ' ' << c[1] << ' ' << c[2] << '\n';
-    }
+    writeCountedLines(s, out);
 }
 
 void writeObj(const Surface &s, QFile &file)

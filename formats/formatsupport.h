@@ -6,13 +6,18 @@
 #include "model/heaparray.h"
 #include "model/meshclass.h"
 #include "model/modelclass.h"
+#include "formats/writerhelpers.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 // Small pieces the format readers and writers share: count checks against the bytes a file
 // has left, allocation that throws the reader's out-of-memory code, the reader's catch,
@@ -101,6 +106,40 @@ int guardedWrite(Body body)
     } catch (...) {
         return ERROR_UNKNOWN;
     }
+}
+
+// Reads a new mesh from the file at `path` with read(lines, counter, mesh) and appends it to
+// the model on success; a failure writes "Error number: " and the line count.
+template <class Read>
+int loadTextMesh(ModelClass &model, const QString &path, Read read)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ERROR_OPEN;
+    LineReader in(&file);
+    int counter = 0;
+    auto mesh = std::make_unique<MeshClass>();
+    mesh->zoneNumber = 0;
+    const int result = guardedRead([&] { read(in, counter, *mesh); },
+                                   [&] { logErrorLine(counter); });
+    if (result == NO_ERROR)
+        model.meshes.push_back(std::move(mesh));
+    return result;
+}
+
+// Writes a text file with body(out) through the writers' output and returns the writer's
+// result: 2 when the file cannot be opened or written.
+template <class Body>
+int writeTextFile(const QString &path, Body body)
+{
+    QSaveFile file(path);
+    if (!openOutput(file))
+        return ERROR_OPEN;
+    return guardedWrite([&] {
+        QTextStream out(&file);
+        body(out);
+        return commitOutput(out, file);
+    });
 }
 
 // Collects the cells of a mesh whose cell type is its number of corners (1 to 100), as the

@@ -6,7 +6,6 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <cmath>
@@ -369,6 +368,60 @@ void writeBbValues(QTextStream &out, const ModelClass &model, int fields)
         block(*grid);
 }
 
+// The element sections: a model without meshes writes its grids as one section, a model
+// with meshes one section per cell type that has a keyword, its grids joining the
+// hexahedra or the quadrilaterals.
+void writeMeshElements(QTextStream &out, ModelClass &model)
+{
+    const bool hexahedra = gridsAsHexahedra(model);
+    if (model.meshes.empty()) {
+        out << (hexahedra ? "Hexahedra\n" : " Quadrilaterals\n")
+            << gridElementCount(model, hexahedra) << '\n';
+        writeGridElements(out, model, hexahedra, 0);
+    } else {
+        int meshVertices = 0;
+        for (const auto &mesh : model.meshes)
+            meshVertices += mesh->CountOfVertices;
+        for (int t = 1; t < CELL_TYPE_COUNT; ++t) {
+            const MeshSection *section = sectionOfType(t);
+            if (!section)
+                continue;
+            qint64 lines = 0;
+            for (const auto &mesh : model.meshes) {
+                lines += mesh->cellCount[t];
+                if (t == CELL_TRIANGLE)
+                    lines += 4 * mesh->cellCount[CELL_PYRAMID] + 2 * mesh->cellCount[CELL_PRISM];
+                if (t == CELL_QUAD)
+                    lines += mesh->cellCount[CELL_PYRAMID] + 3 * mesh->cellCount[CELL_PRISM];
+            }
+            const bool withGrids = (t == CELL_HEXAHEDRON && hexahedra)
+                                || (t == CELL_QUAD && !hexahedra);
+            if (withGrids)
+                lines += gridElementCount(model, hexahedra);
+            if (lines == 0)
+                continue;
+            out << section->title << '\n' << lines << '\n';
+            const int nodes = nodesOf(t);
+            int offset = 1;
+            for (const auto &m : model.meshes) {
+                const MeshClass &mesh = *m;
+                if (hasCellArray(mesh, t)) {
+                    const int *v = mesh.cellVertices[t].data();
+                    for (int c = 0; c < mesh.cellCount[t]; ++c, v += nodes) {
+                        for (int k = 0; k < nodes; ++k)
+                            out << v[k] + offset << ' ';
+                        out << materialOf(mesh, t, c) << '\n';
+                    }
+                }
+                offset += mesh.CountOfVertices;
+            }
+            model.writeMeshVolumeFaces(out, t);
+            if (withGrids)
+                writeGridElements(out, model, hexahedra, meshVertices);
+        }
+    }
+}
+
 } // namespace
 
 int ModelClass::loadMESH(const QString &path)
@@ -442,11 +495,8 @@ void ModelClass::writeMeshVolumeFaces(QTextStream &out, int type)
 
 int ModelClass::saveMESH(const QString &fileName, bool saveColorAsMat)
 {
-    QSaveFile file(outputPath(fileName, QStringLiteral(".mesh")));
-    if (!openOutput(file))
-        return ERROR_OPEN;
-    const int result = guardedWrite([&] {
-        QTextStream out(&file);
+    const QString path = outputPath(fileName, QStringLiteral(".mesh"));
+    const int result = writeTextFile(path, [&](QTextStream &out) {
         out << "MeshVersionFormatted 1\nDimension\n3\nVertices\n" << totalVertexCount(*this)
             << '\n';
         auto writeVertices = [&](const BasicClass &block) {
@@ -463,56 +513,8 @@ int ModelClass::saveMESH(const QString &fileName, bool saveColorAsMat)
             writeVertices(*mesh);
         for (const auto &grid : grids)
             writeVertices(*grid);
-
-        const bool hexahedra = gridsAsHexahedra(*this);
-        if (meshes.empty()) {
-            out << (hexahedra ? "Hexahedra\n" : " Quadrilaterals\n")
-                << gridElementCount(*this, hexahedra) << '\n';
-            writeGridElements(out, *this, hexahedra, 0);
-        } else {
-            int meshVertices = 0;
-            for (const auto &mesh : meshes)
-                meshVertices += mesh->CountOfVertices;
-            for (int t = 1; t < CELL_TYPE_COUNT; ++t) {
-                const MeshSection *section = sectionOfType(t);
-                if (!section)
-                    continue;
-                qint64 lines = 0;
-                for (const auto &mesh : meshes) {
-                    lines += mesh->cellCount[t];
-                    if (t == CELL_TRIANGLE)
-                        lines += 4 * mesh->cellCount[CELL_PYRAMID] + 2 * mesh->cellCount[CELL_PRISM];
-                    if (t == CELL_QUAD)
-                        lines += mesh->cellCount[CELL_PYRAMID] + 3 * mesh->cellCount[CELL_PRISM];
-                }
-                const bool withGrids = (t == CELL_HEXAHEDRON && hexahedra)
-                                    || (t == CELL_QUAD && !hexahedra);
-                if (withGrids)
-                    lines += gridElementCount(*this, hexahedra);
-                if (lines == 0)
-                    continue;
-                out << section->title << '\n' << lines << '\n';
-                const int nodes = nodesOf(t);
-                int offset = 1;
-                for (const auto &m : meshes) {
-                    const MeshClass &mesh = *m;
-                    if (hasCellArray(mesh, t)) {
-                        const int *v = mesh.cellVertices[t].data();
-                        for (int c = 0; c < mesh.cellCount[t]; ++c, v += nodes) {
-                            for (int k = 0; k < nodes; ++k)
-                                out << v[k] + offset << ' ';
-                            out << materialOf(mesh, t, c) << '\n';
-                        }
-                    }
-                    offset += mesh.CountOfVertices;
-                }
-                writeMeshVolumeFaces(out, t);
-                if (withGrids)
-                    writeGridElements(out, *this, hexahedra, meshVertices);
-            }
-        }
+        writeMeshElements(out, *this);
         out << "End\n";
-        return commitOutput(out, file);
     });
     if (result != NO_ERROR)
         return result;
@@ -528,13 +530,8 @@ int ModelClass::saveMESH(const QString &fileName, bool saveColorAsMat)
                        && this->fileName.endsWith(QLatin1String(".off"), Qt::CaseInsensitive);
     if (!first || first->CountOfFunctions <= 0 || fromOff)
         return NO_ERROR;
-    QSaveFile bb(outputPath(fileName, QStringLiteral(".bb")));
-    if (!openOutput(bb))
-        return ERROR_OPEN;
-    return guardedWrite([&] {
-        QTextStream out(&bb);
+    return writeTextFile(outputPath(fileName, QStringLiteral(".bb")), [&](QTextStream &out) {
         out << "3 " << first->CountOfFunctions << ' ' << totalVertexCount(*this) << " 2\n";
         writeBbValues(out, *this, first->CountOfFunctions);
-        return commitOutput(out, bb);
     });
 }

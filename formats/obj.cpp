@@ -5,7 +5,6 @@
 #include "formats/writerhelpers.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <limits>
@@ -67,32 +66,16 @@ void readObjMesh(LineReader &in, int &counter, MeshClass &mesh)
 
 int ModelClass::loadOBJ(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ERROR_OPEN;
-    LineReader in(&file);
-    int counter = 0;
-    auto mesh = std::make_unique<MeshClass>();
-    mesh->zoneNumber = 0;
-    const int result = guardedRead([&] { readObjMesh(in, counter, *mesh); },
-                                   [&] { logErrorLine(counter); });
-    if (result == NO_ERROR)
-        meshes.push_back(std::move(mesh));
-    return result;
+    return loadTextMesh(*this, path, readObjMesh);
 }
 
 int ModelClass::saveOBJ(const QString &fileName)
 {
-    QSaveFile file(outputPath(fileName, QStringLiteral(".obj")));
-    if (!openOutput(file))
-        return ERROR_OPEN;
-    return guardedWrite([&] {
-        QTextStream out(&file);
+    return writeTextFile(outputPath(fileName, QStringLiteral(".obj")), [&](QTextStream &out) {
         forEachModelVertex(*this, [&](const double *p) {
             out << "v " << realText(p[0]) << ' ' << realText(p[1]) << ' ' << realText(p[2])
                 << '\n';
         });
         writeFaces(out, false, 1, false);
-        return commitOutput(out, file);
     });
 }

@@ -5,7 +5,6 @@
 #include "formats/writerhelpers.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -89,27 +88,12 @@ void readPlyMesh(LineReader &in, int &counter, MeshClass &mesh)
 
 int ModelClass::loadPLY(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ERROR_OPEN;
-    LineReader in(&file);
-    int counter = 0;
-    auto mesh = std::make_unique<MeshClass>();
-    mesh->zoneNumber = 0;
-    const int result = guardedRead([&] { readPlyMesh(in, counter, *mesh); },
-                                   [&] { logErrorLine(counter); });
-    if (result == NO_ERROR)
-        meshes.push_back(std::move(mesh));
-    return result;
+    return loadTextMesh(*this, path, readPlyMesh);
 }
 
 int ModelClass::savePLY(const QString &fileName)
 {
-    QSaveFile file(outputPath(fileName, QStringLiteral(".ply")));
-    if (!openOutput(file))
-        return ERROR_OPEN;
-    return guardedWrite([&] {
-        QTextStream out(&file);
+    return writeTextFile(outputPath(fileName, QStringLiteral(".ply")), [&](QTextStream &out) {
         out << "ply\nformat ascii 1.0\nelement vertex " << totalVertexCount(*this) << '\n'
             << "property float x\nproperty float y\nproperty float z\n"
             << "element face " << writtenFaceCount(*this)
@@ -118,6 +102,5 @@ int ModelClass::savePLY(const QString &fileName)
             out << realText(p[0]) << ' ' << realText(p[1]) << ' ' << realText(p[2]) << '\n';
         });
         writeFaces(out, true, 0, false);
-        return commitOutput(out, file);
     });
 }

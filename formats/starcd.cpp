@@ -5,7 +5,6 @@
 #include "formats/writerhelpers.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 void repairFusedNumbers(QByteArrayList &words)
@@ -138,19 +137,17 @@ int ModelClass::loadStarCD(const QString &path)
 
 int ModelClass::saveStarCD(const QString &fileName)
 {
-    QSaveFile vrt(outputPath(fileName, QStringLiteral(".vrt")));
-    QSaveFile cel(outputPath(fileName, QStringLiteral(".cel")));
-    if (!openOutput(vrt) || !openOutput(cel))
-        return ERROR_OPEN;
-    return guardedWrite([&] {
-        QTextStream vertices(&vrt);
+    const QString vertices = outputPath(fileName, QStringLiteral(".vrt"));
+    const int result = writeTextFile(vertices, [&](QTextStream &out) {
         int n = 0;
         forEachModelVertex(*this, [&](const double *p) {
-            vertices << "  " << ++n << "  " << realText(p[0]) << "  " << realText(p[1]) << "  "
-                     << realText(p[2]) << '\n';
+            out << "  " << ++n << "  " << realText(p[0]) << "  " << realText(p[1]) << "  "
+                << realText(p[2]) << '\n';
         });
-
-        QTextStream cells(&cel);
+    });
+    if (result != NO_ERROR)
+        return result;
+    return writeTextFile(outputPath(fileName, QStringLiteral(".cel")), [&](QTextStream &out) {
         const char *const tail = "  7\t1\t1\n";
         int cell = 0;
         int base = 1;
@@ -158,30 +155,29 @@ int ModelClass::saveStarCD(const QString &fileName)
             const MeshClass &mesh = *m;
             for (int t = 0; t < CELL_TYPE_COUNT; ++t) {
                 const int nodes = nodesOf(t);
-                if (nodes == 0 || mesh.cellCount[t] == 0 || !mesh.cellVertices || !mesh.cellVertices[t])
+                if (nodes == 0 || mesh.cellCount[t] == 0 || !mesh.cellVertices
+                    || !mesh.cellVertices[t])
                     continue;
                 const int *v = mesh.cellVertices[t].data();
                 for (int c = 0; c < mesh.cellCount[t]; ++c, v += nodes) {
-                    cells << "  " << ++cell;
+                    out << "  " << ++cell;
                     // A cell of fewer than eight corners repeats its last one, so that it
                     // reads back as a (degenerate) hexahedron.
                     for (int k = 0; k < std::max(nodes, 8); ++k)
-                        cells << "  " << v[std::min(k, nodes - 1)] + base;
-                    cells << tail;
+                        out << "  " << v[std::min(k, nodes - 1)] + base;
+                    out << tail;
                 }
             }
             base += mesh.CountOfVertices;
         }
         for (const auto &grid : grids) {
             forEachGridHexahedron(*grid, [&](const int corners[8]) {
-                cells << "  " << ++cell << "  ";
+                out << "  " << ++cell << "  ";
                 for (int k = 0; k < 8; ++k)
-                    cells << (k ? " " : "") << corners[k] + base;
-                cells << tail;
+                    out << (k ? " " : "") << corners[k] + base;
+                out << tail;
             });
             base += grid->CountOfVertices;
         }
-        const int result = commitOutput(vertices, vrt);
-        return result != NO_ERROR ? result : commitOutput(cells, cel);
     });
 }

@@ -7,7 +7,6 @@
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QtEndian>
 
@@ -327,11 +326,7 @@ void ModelClass::writeStlFacetBinary(QDataStream &out, MeshClass *mesh, int type
 
 int ModelClass::saveTextSTL(const QString &fileName)
 {
-    QSaveFile file(outputPath(fileName, QStringLiteral(".stl")));
-    if (!openOutput(file))
-        return ERROR_OPEN;
-    return guardedWrite([&] {
-        QTextStream out(&file);
+    return writeTextFile(outputPath(fileName, QStringLiteral(".stl")), [&](QTextStream &out) {
         const QString name = displayName();
         out << "solid " << name << '\n';
         forEachStlFacet(
@@ -343,7 +338,6 @@ int ModelClass::saveTextSTL(const QString &fileName)
                 writeTextFacet(out, p, q, r);
             });
         out << "endsolid " << name;
-        return commitOutput(out, file);
     });
 }
 
