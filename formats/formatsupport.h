@@ -37,13 +37,20 @@ inline QByteArray rawBytes(const Field &f)
     return QByteArray::fromRawData(f.p, f.n);
 }
 
-// Case-insensitive search for a word given in lower case.
+// Case-insensitive search for a word of lower-case letters (setting bit 5 turns exactly the
+// capital letters into small ones and never makes a letter of anything else).
 inline bool containsNoCase(const Field &line, const char *word)
 {
     const int n = int(std::strlen(word));
-    for (int i = 0; i + n <= line.n; ++i)
-        if (qstrnicmp(line.p + i, word, uint(n)) == 0)
+    for (int i = 0; i + n <= line.n; ++i) {
+        if ((line.p[i] | 0x20) != word[0])
+            continue;
+        int k = 1;
+        while (k < n && (line.p[i + k] | 0x20) == word[k])
+            ++k;
+        if (k == n)
             return true;
+    }
     return false;
 }
 

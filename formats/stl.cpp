@@ -18,6 +18,28 @@ namespace {
 constexpr qint64 STL_HEADER = 84;
 constexpr qint64 STL_FACET = 50;
 
+// Words 2, 3 and 4 of a vertex line ("vertex x y z") as x, y and z; a missing word gives 0.
+// (A word scan of its own: this is the line a text file is made of.)
+void readVertexLine(const Field &line, double xyz[3])
+{
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+    };
+    const char *p = line.p;
+    const char *end = line.p + line.n;
+    for (int w = 0; w < 4; ++w) {
+        while (p < end && blank(*p))
+            ++p;
+        Field word;
+        word.p = p;
+        while (p < end && !blank(*p))
+            ++p;
+        word.n = int(p - word.p);
+        if (w > 0)
+            xyz[w - 1] = word.n > 0 ? fieldToDouble(word) : 0.0;
+    }
+}
+
 } // namespace
 
 bool isBinaryStlWithTextHeader(QIODevice &file)
@@ -169,7 +191,6 @@ int ModelClass::loadTextSTL(LineReader &in, MeshClass *mesh)
             HeapArray<int> &corners = mesh->cellVertices[CELL_TRIANGLE];
             reserveOrThrow(mesh->vertices, 1010 * 3);
             reserveOrThrow(corners, 1010);
-            QVector<Field> f;
             size_t count = 0;
             // Reads the next line of a facet; false at the end of the solid or of the file.
             auto next = [&]() {
@@ -182,13 +203,9 @@ int ModelClass::loadTextSTL(LineReader &in, MeshClass *mesh)
                     break;
                 size_t v = 0;
                 for (; v < 3 && next(); ++v) {
-                    splitFields(last, f);
                     reserveOrThrow(mesh->vertices, (count + v + 1) * 3);
                     reserveOrThrow(corners, count + v + 1);
-                    double *xyz = mesh->vertices.data() + (count + v) * 3;
-                    // Missing coordinates of a short vertex line are 0.
-                    for (int k = 0; k < 3; ++k)
-                        xyz[k] = k + 1 < f.size() ? fieldToDouble(f[k + 1]) : 0.0;
+                    readVertexLine(last, mesh->vertices.data() + (count + v) * 3);
                     corners[count + v] = int(count + v);
                 }
                 if (v < 3)
