@@ -56,17 +56,18 @@ std::unique_ptr<ModelClass> makeGrid(int n)
     return model;
 }
 
-// Polygons and vertices of a built model.
+// Cells and vertices of a built model.
 QString sizeOf(const ModelClass &model)
 {
-    long long polygons = 0, vertices = 0;
+    long long cells = 0, vertices = 0;
     for (const auto &mesh : model.meshes) {
-        polygons += mesh->cellCount[CELL_TRIANGLE] + mesh->cellCount[CELL_QUAD];
+        for (int t = 0; t < CELL_TYPE_COUNT; ++t)
+            cells += mesh->cellCount[t];
         vertices += mesh->CountOfVertices;
     }
-    return QStringLiteral("%1 meshes, %2 polygons, %3 vertices")
+    return QStringLiteral("%1 meshes, %2 cells, %3 vertices")
         .arg(model.meshes.size())
-        .arg(polygons)
+        .arg(cells)
         .arg(vertices);
 }
 

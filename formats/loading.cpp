@@ -24,6 +24,9 @@ const Reader readers[] = {
     {".stl", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadSTL(p); }},
     {".vrt", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadStarCD(p); }},
     {".cel", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadStarCD(p); }},
+    {".dat", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadDAT(p); }},
+    {".tec", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadDAT(p); }},
+    {".vtk", [](ModelClass &m, const QString &p, ViewSettings *s) { return m.loadVTK(p, s); }},
 };
 
 } // namespace

@@ -12,6 +12,7 @@ private slots:
     void colours_data();
     void colours();
     void surfacesOfLinearFunction();
+    void obliqueLinearFunction();
     void valuesSorted();
     void twoGrids();
     void constantFunction();
@@ -109,6 +110,30 @@ void TestIsosurfaces::surfacesOfLinearFunction()
         for (int type : {CELL_TRIANGLE, CELL_QUAD})
             for (int c = 0; c < mesh.cellCount[type]; ++c)
                 QCOMPARE(mesh.cellMaterials[type][c], 0);
+    }
+}
+
+void TestIsosurfaces::obliqueLinearFunction()
+{
+    auto source = GridFixture::cube(4, 0, 2, {Named("g", [](double x, double y, double z) {
+                                        return x + 2 * y + 3 * z;
+                                    })});
+    float values[2] = {2.2f, 7.5f};
+    ModelClass *result = nullptr;
+    QCOMPARE(source->buildIsosurfaces(values, 2, &result, source.get(), 9), 0);
+    QCOMPARE(int(result->meshes.size()), 2);
+    for (int b = 0; b < 2; ++b) {
+        const MeshClass &mesh = *result->meshes[size_t(b)];
+        for (int v = 0; v < mesh.CountOfVertices; ++v) {
+            const double *p = mesh.vertices.data() + 3 * v;
+            QVERIFY(qAbs(p[0] + 2 * p[1] + 3 * p[2] - values[b]) < 1e-5);
+        }
+        for (int type : {CELL_TRIANGLE, CELL_QUAD})
+            for (int c = 0; c < mesh.cellCount[type]; ++c) {
+                double normalZ;
+                GridFixture::polygonArea(mesh, type, c, &normalZ);
+                QVERIFY(normalZ >= 0);
+            }
     }
 }
 
