@@ -44,8 +44,10 @@ ModelClass::ModelClass()
 
 ModelClass::~ModelClass()
 {
-    if (blockCount() > 0)
-        glDeleteLists(listBase, 5 * blockCount());
+    // Names start at 1: a model that never got a base has no lists (and must not delete
+    // the first model's).
+    if (listBase > 0 && blockCount() > 0)
+        glDeleteLists(GLuint(listBase), 5 * blockCount());
     meshes.clear();
     grids.clear();
     clearData();

@@ -48,7 +48,10 @@ bool facesUseVertexColors(const BasicClass &b)
 void BasicClass::compileLists(int funcIndex, const double *points, int pointCount,
                               bool coloredIsolines)
 {
-    glDeleteLists(listBase, 5);
+    // A block without list names yet has nothing to compile into.
+    if (listBase <= 0)
+        return;
+    glDeleteLists(GLuint(listBase), 5);
     glEnableClientState(GL_VERTEX_ARRAY);
 
     if (showPoints) {
@@ -375,7 +378,7 @@ void drawPicks(ModelClass &m, const ViewSettings &settings)
         if (m.pickKind == 1 && m.pickBlock >= 0 && m.pickBlock < int(m.meshes.size())) {
             m.meshes[size_t(m.pickBlock)]->drawPickedCell(m.pickElement);
         } else if (m.pickKind == 2 && m.pickBlock >= 0 && m.pickBlock < int(m.grids.size())) {
-            const GridClass &grid = *m.grids[size_t(m.pickBlock)];
+            GridClass &grid = *m.grids[size_t(m.pickBlock)];
             int i = 0, j = 0, k = 0;
             grid.getCellOfTriangle(i, j, k, m.pickElement, m.planeI, m.planeJ, m.planeK);
             grid.drawCell(i, j, k);

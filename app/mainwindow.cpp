@@ -1,0 +1,120 @@
+#include "app/mainwindow.h"
+
+#include "panels/objectscontrol.h"
+#include "view/glwidget.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QMenu>
+
+Vistrel::Vistrel(QWidget *parent)
+    : QMainWindow(parent)
+{
+    LastFolder = QDir::currentPath();
+    ui.setupUi(this);
+    for (int i = 0; i < 10; ++i) {
+        QAction *action = new QAction(this);
+        action->setVisible(false);
+        action->setText(QString::number(i));
+        ui.menuRecentFiles->insertAction(ui.actionClearRecentFiles, action);
+        ui.recentFileActs.append(action);
+    }
+    ui.menuRecentFiles->setEnabled(false);
+    createObjectsControl();
+}
+
+Vistrel::~Vistrel() = default;
+
+void Vistrel::resizeEvent(QResizeEvent *event)
+{
+    ui.layoutView(this);
+    QMainWindow::resizeEvent(event);
+}
+
+void Vistrel::resizeSlot()
+{
+    ui.layoutView(this);
+}
+
+// --- dock panels ---
+
+namespace {
+
+// How each panel class is docked: its area, which of its dock signals redo the layout (in
+// connection order), and whether it starts hidden until checked in the Panels menu.
+struct PanelRow {
+    const char *className;
+    Qt::DockWidgetArea area;
+    const char *signalList[3];
+    bool hidden;
+};
+
+#define LOCATION SIGNAL(dockLocationChanged(Qt::DockWidgetArea))
+#define VISIBILITY SIGNAL(visibilityChanged(bool))
+#define FEATURES SIGNAL(featuresChanged(QDockWidget::DockWidgetFeatures))
+
+const PanelRow panelTable[] = {
+    {"ObjectsControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+};
+
+const PanelRow &panelRow(const QDockWidget *panel)
+{
+    const char *name = panel->metaObject()->className();
+    for (const PanelRow &row : panelTable) {
+        if (qstrcmp(row.className, name) == 0)
+            return row;
+    }
+    qFatal("Vistrel: no dock row for %s", name);
+}
+
+} // namespace
+
+template <class Panel> void Vistrel::createControl(Panel *Ui::MainWindow::*pointer)
+{
+    closeControl(pointer);
+    Panel *panel = new Panel(this, ui.glWidget);
+    ui.*pointer = panel;
+    dockPanel(panel);
+}
+
+// The panel leaves the menu, the dock area and the form at once but is deleted only when
+// control returns to the event loop: a panel may be closed from inside one of its own slots.
+template <class Panel> void Vistrel::closeControl(Panel *Ui::MainWindow::*pointer)
+{
+    Panel *panel = ui.*pointer;
+    if (!panel)
+        return;
+    ui.*pointer = nullptr;
+    undockPanel(panel);
+}
+
+void Vistrel::dockPanel(QDockWidget *panel)
+{
+    const PanelRow &row = panelRow(panel);
+    ui.menuPanels->addAction(panel->toggleViewAction());
+    for (const char *signal : row.signalList) {
+        if (signal)
+            connect(panel, signal, this, SLOT(resizeSlot()));
+    }
+    addDockWidget(row.area, panel);
+    if (row.hidden)
+        panel->hide();
+}
+
+void Vistrel::undockPanel(QDockWidget *panel)
+{
+    const PanelRow &row = panelRow(panel);
+    for (const char *signal : row.signalList) {
+        if (signal)
+            disconnect(panel, signal, this, SLOT(resizeSlot()));
+    }
+    ui.menuPanels->removeAction(panel->toggleViewAction());
+    removeDockWidget(panel);
+    panel->hide();
+    panel->deleteLater();
+    ui.layoutView(this);
+}
+
+void Vistrel::createObjectsControl() { createControl(&Ui::MainWindow::objectsControl); }
+void Vistrel::closeObjectsControl() { closeControl(&Ui::MainWindow::objectsControl); }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/mainwindowform.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+class QDockWidget;
+
+// The program's main window: the form with the 3D view, the dock panels it creates and
+// closes, and the recent-file state.
+class Vistrel : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit Vistrel(QWidget *parent = nullptr);
+    ~Vistrel() override;
+
+    // --- dock panels ---
+    void createObjectsControl();
+    void closeObjectsControl();
+
+    QStringList RecentFiles;
+    QString LastFile;
+    QString LastFolder;
+    QString prevLastFile;
+    Ui::MainWindow ui;
+
+public slots:
+    void resizeSlot();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    template <class Panel> void createControl(Panel *Ui::MainWindow::*pointer);
+    template <class Panel> void closeControl(Panel *Ui::MainWindow::*pointer);
+    void dockPanel(QDockWidget *panel);
+    void undockPanel(QDockWidget *panel);
+};

@@ -1,0 +1,380 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>GLWidget</name>
+    <message>
+        <source>; %1 = %2</source>
+        <translation>; %1 = %2</translation>
+    </message>
+    <message>
+        <source>; Point: (%1;%2;%3); (Zone number=%4; Vertex number=%5)</source>
+        <translation>; Точка: (%1;%2;%3); (Номер зоны=%4; Номер вершины=%5)</translation>
+    </message>
+    <message>
+        <source>Building model...</source>
+        <translation>Построение модели...</translation>
+    </message>
+    <message>
+        <source>Front</source>
+        <translation>Спереди</translation>
+    </message>
+    <message>
+        <source>Monochrome</source>
+        <translation>Монохромный</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Сверху</translation>
+    </message>
+    <message>
+        <source>TopRight</source>
+        <translation>Сверху справа</translation>
+    </message>
+    <message>
+        <source>X in [%1;%2]; Y in [%3;%4]; Z in [%5;%6]</source>
+        <translation>X в [%1;%2]; Y в [%3;%4]; Z в [%5;%6]</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Black-and-white mode</source>
+        <translation>Ч/Б режим</translation>
+    </message>
+    <message>
+        <source>Centering all models by selected point</source>
+        <translation>Центрировать все модели по выбранной точке</translation>
+    </message>
+    <message>
+        <source>Change Background Color</source>
+        <translation>Изменить цвет фона</translation>
+    </message>
+    <message>
+        <source>Clear list</source>
+        <translation>Очистить список</translation>
+    </message>
+    <message>
+        <source>Clear selection</source>
+        <translation>Снять выделение</translation>
+    </message>
+    <message>
+        <source>Clone model</source>
+        <translation>Копировать модель</translation>
+    </message>
+    <message>
+        <source>Clone selection into new model</source>
+        <translation>Выделенное в новую модель</translation>
+    </message>
+    <message>
+        <source>Clone visible primitives into new model</source>
+        <translation>Видимые примитивы в новую модель</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Convert GRID to MESH</source>
+        <translation>Преобразовать сетку в MESH</translation>
+    </message>
+    <message>
+        <source>Convert cell functionts to vert.functions</source>
+        <translation>Функции ячеек в функции вершин</translation>
+    </message>
+    <message>
+        <source>Create surface of model</source>
+        <translation>Построить поверхность модели</translation>
+    </message>
+    <message>
+        <source>Edit Point</source>
+        <translation>Правка точки</translation>
+    </message>
+    <message>
+        <source>Edit selection</source>
+        <translation>Правка выделения</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Fill material zeros</source>
+        <translation>Заполнить нулевые материалы</translation>
+    </message>
+    <message>
+        <source>Find border Edges</source>
+        <translation>Найти граничные рёбра</translation>
+    </message>
+    <message>
+        <source>Find border material Edges</source>
+        <translation>Найти рёбра на границах материалов</translation>
+    </message>
+    <message>
+        <source>Functions</source>
+        <translation>Функции</translation>
+    </message>
+    <message>
+        <source>Get full clone of active model</source>
+        <translation>Полная копия активной модели</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Освещение</translation>
+    </message>
+    <message>
+        <source>Mass Select</source>
+        <translation>Групповое выделение</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>Материалы</translation>
+    </message>
+    <message>
+        <source>Model Info</source>
+        <translation>Сведения о модели</translation>
+    </message>
+    <message>
+        <source>Move Center</source>
+        <translation>Перенести центр</translation>
+    </message>
+    <message>
+        <source>Multi select</source>
+        <translation>Множественное выделение</translation>
+    </message>
+    <message>
+        <source>Open...</source>
+        <translation>Открыть...</translation>
+    </message>
+    <message>
+        <source>Operations</source>
+        <translation>Операции</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Panels</source>
+        <translation>Панели</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Печать</translation>
+    </message>
+    <message>
+        <source>Recent files...</source>
+        <translation>Недавние файлы...</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Rescale to screen</source>
+        <translation>Масштаб по экрану</translation>
+    </message>
+    <message>
+        <source>Rotate to X</source>
+        <translation>Повернуть к X</translation>
+    </message>
+    <message>
+        <source>Rotate to Y</source>
+        <translation>Повернуть к Y</translation>
+    </message>
+    <message>
+        <source>Rotate to Z</source>
+        <translation>Повернуть к Z</translation>
+    </message>
+    <message>
+        <source>Save As .DAT...</source>
+        <translation>Сохранить как .DAT...</translation>
+    </message>
+    <message>
+        <source>Save As .MESH...</source>
+        <translation>Сохранить как .MESH...</translation>
+    </message>
+    <message>
+        <source>Save As .OBJ...</source>
+        <translation>Сохранить как .OBJ...</translation>
+    </message>
+    <message>
+        <source>Save As .OFF...</source>
+        <translation>Сохранить как .OFF...</translation>
+    </message>
+    <message>
+        <source>Save As .PLY...</source>
+        <translation>Сохранить как .PLY...</translation>
+    </message>
+    <message>
+        <source>Save As .VTK...</source>
+        <translation>Сохранить как .VTK...</translation>
+    </message>
+    <message>
+        <source>Save As Image</source>
+        <translation>Сохранить как изображение</translation>
+    </message>
+    <message>
+        <source>Save As Star CD...</source>
+        <translation>Сохранить как Star CD...</translation>
+    </message>
+    <message>
+        <source>Save As binary .STL...</source>
+        <translation>Сохранить как двоичный .STL...</translation>
+    </message>
+    <message>
+        <source>Save As text .STL...</source>
+        <translation>Сохранить как текстовый .STL...</translation>
+    </message>
+    <message>
+        <source>SaveAs</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>Set Plane XY</source>
+        <translation>Плоскость XY</translation>
+    </message>
+    <message>
+        <source>Set Plane XZ</source>
+        <translation>Плоскость XZ</translation>
+    </message>
+    <message>
+        <source>Set Plane YZ</source>
+        <translation>Плоскость YZ</translation>
+    </message>
+    <message>
+        <source>Show Axes</source>
+        <translation>Показать оси</translation>
+    </message>
+    <message>
+        <source>Show Ruler</source>
+        <translation>Линейка</translation>
+    </message>
+    <message>
+        <source>Show in 3D-Stereo</source>
+        <translation>Стерео 3D</translation>
+    </message>
+    <message>
+        <source>Show in FullScreen</source>
+        <translation>Во весь экран</translation>
+    </message>
+    <message>
+        <source>Splice vertices</source>
+        <translation>Склеить вершины</translation>
+    </message>
+    <message>
+        <source>Start Position</source>
+        <translation>Исходное положение</translation>
+    </message>
+    <message>
+        <source>Topology Merge Vertices</source>
+        <translation>Слить вершины по топологии</translation>
+    </message>
+    <message>
+        <source>Transfrom all models as active model</source>
+        <translation>Преобразовать все модели как активную</translation>
+    </message>
+    <message>
+        <source>Transparent Mode</source>
+        <translation>Прозрачность</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Вид</translation>
+    </message>
+    <message>
+        <source>View BoundingBox</source>
+        <translation>Ограничивающий параллелепипед</translation>
+    </message>
+    <message>
+        <source>View Color Lines</source>
+        <translation>Цветные изолинии</translation>
+    </message>
+    <message>
+        <source>View Edges</source>
+        <translation>Рёбра</translation>
+    </message>
+    <message>
+        <source>View Faces</source>
+        <translation>Грани</translation>
+    </message>
+    <message>
+        <source>View Gradient</source>
+        <translation>Шкала цветов</translation>
+    </message>
+    <message>
+        <source>View Inner Edges</source>
+        <translation>Внутренние рёбра</translation>
+    </message>
+    <message>
+        <source>View Intersect</source>
+        <translation>Сечение</translation>
+    </message>
+    <message>
+        <source>View Isosurfaces</source>
+        <translation>Изоповерхности</translation>
+    </message>
+    <message>
+        <source>View Points</source>
+        <translation>Точки</translation>
+    </message>
+    <message>
+        <source>View Surface</source>
+        <translation>Поверхность</translation>
+    </message>
+    <message>
+        <source>View Vertices</source>
+        <translation>Вершины</translation>
+    </message>
+    <message>
+        <source>View contour edges</source>
+        <translation>Контурные рёбра</translation>
+    </message>
+    <message>
+        <source>View surface edges</source>
+        <translation>Рёбра поверхности</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Приблизить</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Отдалить</translation>
+    </message>
+    <message>
+        <source>toolBar</source>
+        <translation>Панель инструментов</translation>
+    </message>
+</context>
+<context>
+    <name>ObjectsControl</name>
+    <message>
+        <source>Objects</source>
+        <translation>Объекты</translation>
+    </message>
+</context>
+<context>
+    <name>QWidget</name>
+    <message>
+        <source>Scene</source>
+        <translation>Сцена</translation>
+    </message>
+</context>
+</TS>

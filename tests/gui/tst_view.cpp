@@ -1,0 +1,176 @@
+#include "guifixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QStatusBar>
+
+#include <GL/gl.h>
+
+namespace {
+
+QList<bool> lightsOn()
+{
+    QList<bool> on;
+    for (int i = 0; i < 4; ++i)
+        on << bool(glIsEnabled(GL_LIGHT0 + i));
+    return on;
+}
+
+} // namespace
+
+class TestView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { initGuiTest(); }
+    void lightsMenu();
+    void lightSetWithoutGroup();
+    void orthographicBox_data();
+    void orthographicBox();
+    void onlySceneLeavesProjection();
+    void backgroundFromSettings();
+    void pickedPointInStatus();
+};
+
+void TestView::lightsMenu()
+{
+    auto win = showWindow();
+    QVERIFY(win);
+    QStringList names;
+    QList<bool> checked;
+    for (QAction *a : win->ui.menuLight->actions()) {
+        names << a->text();
+        checked << a->isChecked();
+        QVERIFY(a->isCheckable());
+    }
+    QCOMPARE(names, QStringList({"Monochrome", "Front", "Top", "TopRight"}));
+    QCOMPARE(checked, QList<bool>({false, true, false, false}));
+    GLWidget *view = win->ui.glWidget;
+    view->makeCurrent();
+    QCOMPARE(lightsOn(), QList<bool>({false, true, false, false}));
+
+    QSignalSpy repaint(&view->light, &Light::changedLights);
+    win->ui.menuLight->actions().at(3)->trigger();
+    QCOMPARE(repaint.count(), 1);
+    view->makeCurrent();
+    QCOMPARE(lightsOn(), QList<bool>({false, false, false, true}));
+    checked.clear();
+    for (QAction *a : win->ui.menuLight->actions())
+        checked << a->isChecked();
+    QCOMPARE(checked, QList<bool>({false, false, false, true}));
+}
+
+void TestView::lightSetWithoutGroup()
+{
+    QVERIFY(TestSupport::makeCurrent());
+    const float pos[4] = {0, 0, 1, 0}, col[4] = {0.5f, 0.5f, 0.5f, 1};
+    {
+        Light lights;
+        QCOMPARE(lights.addLight("a", pos, col, col, col, true), 0);
+        QCOMPARE(lights.addLight("b", pos, col, col, col, false), 1);
+        QVERIFY(!lights.lights.front().action);
+        QCOMPARE(lights.setLight(7, "x", pos, col, col, col, true), 1);
+        QCOMPARE(lights.indexOf(1), 1);
+        QVERIFY(!lights.contains(2));
+        QVERIFY(glIsEnabled(GL_LIGHT0));
+        QMetaObject::invokeMethod(&lights, "switchLight");
+        QVERIFY(glIsEnabled(GL_LIGHT0)); // a light without an entry is left alone
+    }
+    // Destroying the lights switches them off.
+    QVERIFY(!glIsEnabled(GL_LIGHT0));
+}
+
+void TestView::orthographicBox_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<float>("radius");
+    QTest::addColumn<float>("ex");
+    QTest::addColumn<float>("ey");
+    QTest::addColumn<float>("depth");
+    QTest::newRow("wide") << QSize(800, 600) << 5.0f << 4.0f / 3 << 1.0f << 5.0f;
+    QTest::newRow("tall") << QSize(600, 800) << 5.0f << 1.0f << 4.0f / 3 << 5.0f;
+    QTest::newRow("small scene") << QSize(800, 600) << 0.2f << 4.0f / 3 << 1.0f << 1.0f;
+}
+
+void TestView::orthographicBox()
+{
+    QFETCH(QSize, size);
+    QFETCH(float, radius);
+    QFETCH(float, ex);
+    QFETCH(float, ey);
+    QFETCH(float, depth);
+    auto win = showWindow();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    ModelClass *m = addModel(view, QStringLiteral("m"), radius);
+    view->makeCurrent();
+    view->resizeGL(size.width(), size.height());
+    GLfloat p[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    QVERIFY(qFuzzyCompare(p[0], 1 / ex));
+    QVERIFY(qFuzzyCompare(p[5], 1 / ey));
+    QVERIFY(qFuzzyCompare(p[10], -1 / depth));
+    QCOMPARE(view->viewport[2], size.width());
+    QVERIFY(qFuzzyCompare(float(m->orthoExtent), depth));
+    QVERIFY(qFuzzyCompare(float(m->stereoExtent), ex));
+}
+
+void TestView::onlySceneLeavesProjection()
+{
+    auto win = showWindow();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    view->makeCurrent();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glScalef(2, 2, 2);
+    view->resizeGL(300, 200);
+    GLfloat p[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    QCOMPARE(p[0], 2.0f);
+    win->ui.statusbar->showMessage(QStringLiteral("kept"));
+    view->updateGL();
+    QCOMPARE(win->ui.statusbar->currentMessage(), QStringLiteral("kept"));
+}
+
+void TestView::backgroundFromSettings()
+{
+    auto win = showWindow();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    view->settings.colors.background = QStringLiteral("#ff8000");
+    view->reloadColors();
+    QCOMPARE(view->clearColor[0], 1.0f);
+    QCOMPARE(view->clearColor[1], 128 / 255.0f);
+    QCOMPARE(view->clearColor[2], 0.0f);
+    QCOMPARE(paintedPixel(view, 5, 5), QColor(255, 128, 0));
+}
+
+void TestView::pickedPointInStatus()
+{
+    auto win = showWindow();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    ModelClass *m = addModel(view, QStringLiteral("m"));
+    auto mesh = std::make_unique<MeshClass>();
+    mesh->CountOfVertices = 2;
+    QVERIFY(mesh->vertices.allocate(6));
+    for (int i = 0; i < 6; ++i)
+        mesh->vertices[i] = i + 0.5;
+    m->meshes.push_back(std::move(mesh));
+    m->pickKind = 1;
+    m->pickBlock = 0;
+    m->pickElement = 1;
+    m->pickMode = 1;
+    view->updateGL();
+    QCOMPARE(win->ui.statusbar->currentMessage(),
+             QStringLiteral("X in [0;0]; Y in [0;0]; Z in [0;0]; Point: (3.5;4.5;5.5); "
+                            "(Zone number=0; Vertex number=1)"));
+    // A pick outside the block shows only the box.
+    m->pickElement = 5;
+    view->updateGL();
+    QCOMPARE(win->ui.statusbar->currentMessage(), QStringLiteral("X in [0;0]; Y in [0;0]; Z in [0;0]"));
+}
+
+QTEST_MAIN(TestView)
+#include "tst_view.moc"

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "model/modellistclass.h"
+#include "model/viewsettings.h"
+#include "view/lights.h"
+#include "view/render/colormap.h"
+
+#include <QGLWidget>
+#include <QImage>
+
+#include <functional>
+
+class ModelClass;
+class Vistrel;
+struct SelectionFrustum;
+
+// The program's OpenGL view: it holds the model list with the scene, the lights, the colour
+// map, the selection state and the "Config" and "Colors" settings, draws every visible model
+// and keeps the main window's actions, panels and title in line with the current model.
+class GLWidget : public QGLWidget
+{
+    Q_OBJECT
+public:
+    GLWidget(QWidget *parent, Vistrel *mainWindow);
+    ~GLWidget() override;
+
+    void reshape();
+    Vistrel *mainWindow() const;
+    void applyColors();
+    void reloadColors();
+
+    // --- view modes and interface state ---
+    void setLiteMode(int mode);
+    void setViewPoint(ModelClass *model, bool on);
+    void setViewEdges(ModelClass *model, int type);
+    void setViewFaces(ModelClass *model, int mode);
+    bool getViewPoint() const;
+    int getViewEdges() const;
+    void updateInterface();
+
+    int displayListCounter = 1;
+    bool massSelect = false;
+    ModelListClass modelList;
+    Vistrel *mainWin;
+    SelectionFrustum *selectionFrustum = nullptr;
+    bool leftButton = false;
+    QImage grabbedFrame;
+    int lastX = 0, lastY = 0, pressX = 0, pressY = 0, releaseX = 0, releaseY = 0;
+    bool moved = false;
+    Light light;
+    bool stereoAvailable = false;
+    ColorMapClass colorMap;
+    float clearColor[4] = {0, 0, 0, 1};
+    int viewport[4] = {0, 0, 0, 0};
+    ViewSettings settings;
+
+signals:
+    void RotationChanged();
+
+public slots:
+    void changeBackgroundColor();
+    // --- view modes and interface state ---
+    void changeLightPoints();
+    void changeLightEdges();
+    void changeLightFaces();
+    void changeViewPoint(bool on);
+    void changeViewEdges(int type);
+    void changeViewEdgesSurface();
+    void changeViewEdgesContour();
+    void changeViewFaces(int mode);
+    void changeViewFacesNormal();
+    void changeViewFacesSurface();
+    void changeViewFacesHidden();
+    void changeViewFacesMaterial();
+    void changeViewFacesFunction();
+    void changeViewIso();
+    void changeViewCubeIntersect();
+    void changeViewTransparent(bool on);
+    void changeViewBBox();
+    void changeViewInnerEdges();
+    void changeShowAxes();
+    void changeShowIn3D();
+    void changeOpacity(int alpha);
+
+public:
+    // Called by QGLWidget, and directly by the view and the panels after model changes.
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+
+private:
+    // The status-bar readout of the current model; with two picked points it draws the ruler.
+    QString statusTextAndRuler(ModelClass *current);
+    void drawRuler(ModelClass *current);
+    void refreshPlanes(ModelClass *model);
+    // Applies a display change to the current model, or to every model when the scene is
+    // current.
+    void forTargetModels(const std::function<void(ModelClass *)> &change);
+};
