@@ -18,6 +18,7 @@ struct Reader {
 
 const Reader readers[] = {
     {".off", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadOFF(p); }},
+    {".surf", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadSurf(p); }},
 };
 
 } // namespace
