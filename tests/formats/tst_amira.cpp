@@ -4,6 +4,7 @@
 #include "tests/support/testsupport.h"
 
 #include <QFileInfo>
+#include <QTranslator>
 #include <QtEndian>
 #include <QtTest>
 
@@ -117,6 +118,19 @@ private slots:
         QVERIFY(!m.cellFuncs);
         QCOMPARE(m.CountOfFunctions, 0);
         QCOMPARE(model.prepareData(), 0);
+    }
+
+    void russianDisplayWord()
+    {
+        Q_INIT_RESOURCE(translations);
+        QTranslator ru;
+        QVERIFY(ru.load(QStringLiteral(":/ru_translate")));
+        QCoreApplication::installTranslator(&ru);
+        ModelClass model;
+        const int result = loadNamed(model, "kidney_left.surf", kidney);
+        QCoreApplication::removeTranslator(&ru);
+        QCOMPARE(result, 0);
+        QCOMPARE(model.name, QString::fromUtf8("Вена_left"));
     }
 
     // The name and colour come from the file name whatever the result of the read.
