@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 const SurfKeyword surfKeywordTable[SURF_KEYWORD_ROWS] = {
     {{"opukhol", "opykhol", "opuhol", "opykol"}, "[oO]p[uy]k?hol", true,
@@ -33,8 +34,8 @@ const SurfKeyword surfKeywordTable[SURF_KEYWORD_ROWS] = {
 
 namespace {
 
-// Longest count line, its line feed included (the writer's buffer holds 100 bytes with the
-// terminating zero).
+// Longest count text taken, its line feed included: what a 100-byte buffer holds with a
+// terminating zero.
 constexpr int SURF_COUNT_TEXT = 99;
 // Bytes of one vertex and of one triangle.
 constexpr qint64 SURF_RECORD = 12;
@@ -166,9 +167,26 @@ void readSurface(QIODevice &file, MeshClass &mesh)
         triangles += count;
         qDebug() << "Triangles:" << count;
     }
-    if (triangles > 0 && !corners.resize(size_t(triangles) * 3))
+    if (corners.size() != size_t(triangles) * 3 && !corners.resize(size_t(triangles) * 3))
         throw ERROR_NO_MEMORY;
     mesh.cellCount[CELL_TRIANGLE] = int(triangles);
+}
+
+// Runs the body of an Amira reader: a thrown `errors` code is the result and any other
+// exception gives 1, each after the readers' debug line; nothing escapes.
+template <class Body>
+int guardedRead(Body body)
+{
+    try {
+        body();
+        return NO_ERROR;
+    } catch (errors code) {
+        qDebug() << "Error number: not defined";
+        return code;
+    } catch (...) {
+        qDebug() << "Error number: not defined";
+        return ERROR_UNKNOWN;
+    }
 }
 
 } // namespace
@@ -178,20 +196,13 @@ int ModelClass::loadSurf(const QString &path)
     QFile file(path);
     int result = ERROR_OPEN;
     if (file.open(QIODevice::ReadOnly)) {
-        try {
+        result = guardedRead([&] {
             std::unique_ptr<MeshClass> mesh(new MeshClass);
             mesh->zoneNumber = 0;
             mesh->name.clear();
             readSurface(file, *mesh);
             meshes.push_back(std::move(mesh));
-            result = NO_ERROR;
-        } catch (errors code) {
-            qDebug() << "Error number: not defined";
-            result = code;
-        } catch (...) {
-            qDebug() << "Error number: not defined";
-            result = ERROR_UNKNOWN;
-        }
+        });
         file.close();
     }
 
@@ -222,7 +233,7 @@ int ModelClass::loadHx(const QString &path, QStringList &files)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return ERROR_OPEN;
-    try {
+    return guardedRead([&] {
         LineReader in(&file);
         int counter = 0;
         while (!in.atEnd()) {
@@ -232,12 +243,5 @@ int ModelClass::loadHx(const QString &path, QStringList &files)
                 files << line.mid(20).split(QLatin1String(" ] ")).first();
         }
         qDebug() << "endOfFile";
-        return NO_ERROR;
-    } catch (errors code) {
-        qDebug() << "Error number: not defined";
-        return code;
-    } catch (...) {
-        qDebug() << "Error number: not defined";
-        return ERROR_UNKNOWN;
-    }
+    });
 }
