@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +20,11 @@ const QString &inputPath()
 {
     static const QString path = [] {
         qInstallMessageHandler(dropMessage);
-        return QDir::temp().filePath(QStringLiteral("vistrel-fuzz-%1.%2")
+        // A folder in memory when there is one: the file is rewritten for every input.
+        const QDir folder = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                ? QDir(QStringLiteral("/dev/shm"))
+                                : QDir::temp();
+        return folder.filePath(QStringLiteral("vistrel-fuzz-%1.%2")
                                          .arg(QCoreApplication::applicationPid())
                                          .arg(QStringLiteral(VISTREL_FUZZ_EXT)));
     }();
