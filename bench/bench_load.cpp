@@ -91,6 +91,8 @@ void writeOff(const Surface &s, QFile &file)
     }
 }
 
+// A format the program reads: the writer of its generated file and whether the peer library
+// reads it too. Each reader adds its row here.
 struct Format {
     const char *name;
     const char *extension;
