@@ -18,6 +18,9 @@ struct Reader {
 
 const Reader readers[] = {
     {".off", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadOFF(p); }},
+    {".dat", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadDAT(p); }},
+    {".tec", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadDAT(p); }},
+    {".vtk", [](ModelClass &m, const QString &p, ViewSettings *s) { return m.loadVTK(p, s); }},
 };
 
 } // namespace

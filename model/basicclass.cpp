@@ -249,7 +249,8 @@ int BasicClass::computeSize()
         for (int a = 0; a < 3; ++a) {
             bool empty = true;
             bboxMin[a] = bboxMax[a] = 0;
-            widenRange(v + a, size_t(n), 3, bboxMin[a], bboxMax[a], empty);
+            if (n > 0)
+                widenRange(v + a, size_t(n), 3, bboxMin[a], bboxMax[a], empty);
             centroid[a] = 0;
             for (int i = 0; i < n; ++i)
                 centroid[a] += float(v[3 * i + a]);

@@ -12,11 +12,14 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 #include <vector>
 
 class QTextStream;
+struct VtkInput;
+struct DatInput;
 class QDataStream;
 class QTreeWidgetItem;
 class QLabel;
@@ -123,6 +126,19 @@ public:
     void writeGridFaces(QTextStream &out, GridClass *grid, int offset, bool withCount, int base);
 
     // --- format helpers (private to the readers and writers) ---
+    // Legacy VTK: vertex functions of `components` values per vertex, a cell function of a
+    // grid, a list of cell values. Each appends its arrays and reads their values; at an
+    // early end of the file it takes back what it added and its names, with the result -1.
+    int readPointData(HeapTable<double> &vertFuncs, HeapArray<unsigned char> &vertFuncFlags,
+                      int &functionCount, int vertexCount, int components, VtkInput &input);
+    int readCellData(HeapTable<double> &cellFuncs, int &cellFunctionCount, int cellCount,
+                     VtkInput &input);
+    int readIntList(HeapTable<double> &lists, int valueCount, VtkInput &input, bool named);
+    // Tecplot: the BLOCK values of the function variables firstVariable..variableCount of a
+    // grid, the listed ones (sorted) as cell functions; and the companion "_data." file.
+    void readBlockValues(GridClass &grid, DatInput &input, const QVector<int> &cellNumbers,
+                         int firstVariable, int variableCount);
+    int loadDATData(const QString &path, QVector<int> &cellNumbers);
 
     // --- display lists and drawing ---
     void buildDisplayLists();
