@@ -21,6 +21,7 @@ const Reader readers[] = {
     {".dat", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadDAT(p); }},
     {".tec", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadDAT(p); }},
     {".vtk", [](ModelClass &m, const QString &p, ViewSettings *s) { return m.loadVTK(p, s); }},
+    {".surf", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadSurf(p); }},
 };
 
 } // namespace
