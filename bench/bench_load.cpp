@@ -162,6 +162,8 @@ void writeBinaryStl(const Surface &s, QFile &file)
     file.write(bytes);
 }
 
+// A format the program reads: the writer of its generated file and whether the peer library
+// reads it too. Each reader adds its row here.
 struct Format {
     const char *name;
     const char *extension;
