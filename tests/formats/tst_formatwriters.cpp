@@ -238,6 +238,17 @@ private slots:
         QVERIFY(!QFile::exists(ReaderKit::tempPath("plain.bb")));
     }
 
+    // The values of a model read from an OFF file are its colours: they get no ".bb".
+    void offModelHasNoBb()
+    {
+        ModelClass model;
+        QCOMPARE(ReaderKit::loadText(model, ".off", "COFF\n3 1\n0 0 0 1\n1 0 0 2\n0 1 0 3\n3 0 1 2\n"), 0);
+        QCOMPARE(model.meshes[0]->CountOfFunctions, 1);
+        QCOMPARE(model.saveMESH(ReaderKit::tempPath("colours"), false), 0);
+        QVERIFY(QFile::exists(ReaderKit::tempPath("colours.mesh")));
+        QVERIFY(!QFile::exists(ReaderKit::tempPath("colours.bb")));
+    }
+
     void unwritableFolderGivesTwo()
     {
         const QString path = ReaderKit::tempPath("missing/out.txt");
