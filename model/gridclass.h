@@ -89,6 +89,8 @@ public:
                       int n) const;
 
     // --- writers ---
+    // Six triangle corners per quad face of every cell, inner faces included.
+    int countFaceVertices();
 
     int I = -1;
     int J = -1;

@@ -21,6 +21,7 @@ class QTextStream;
 struct VtkInput;
 struct DatInput;
 class QDataStream;
+class LineReader;
 class QTreeWidgetItem;
 class QLabel;
 class QGLWidget;
@@ -126,6 +127,10 @@ public:
     void writeGridFaces(QTextStream &out, GridClass *grid, int offset, bool withCount, int base);
 
     // --- format helpers (private to the readers and writers) ---
+    int loadTextSTL(LineReader &in, MeshClass *mesh);
+    int loadBinarySTL(QDataStream &in, MeshClass *mesh);
+    void writeStlFacetText(QTextStream &out, MeshClass *mesh, int type, int a, int b, int c);
+    void writeStlFacetBinary(QDataStream &out, MeshClass *mesh, int type, int a, int b, int c);
     // Legacy VTK: vertex functions of `components` values per vertex, a cell function of a
     // grid, a list of cell values. Each appends its arrays and reads their values; at an
     // early end of the file it takes back what it added and its names, with the result -1.

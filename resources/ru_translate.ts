@@ -366,8 +366,56 @@
 <context>
     <name>ModelClass</name>
     <message>
+        <source>Arteria</source>
+        <translation>Артерия</translation>
+    </message>
+    <message>
+        <source>BAD</source>
+        <translation>Проблемный участок</translation>
+    </message>
+    <message>
+        <source>Bone</source>
+        <translation>Кость</translation>
+    </message>
+    <message>
+        <source>Kamni</source>
+        <translation>Камни</translation>
+    </message>
+    <message>
+        <source>Lokhanki</source>
+        <translation>Лоханки</translation>
+    </message>
+    <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>Obrazovanie</source>
+        <translation>Образование</translation>
+    </message>
+    <message>
+        <source>Parenhima</source>
+        <translation>Паренхима</translation>
+    </message>
+    <message>
+        <source>Piramida</source>
+        <translation>Пирамида</translation>
+    </message>
+    <message>
+        <source>Skin</source>
+        <translation>Кожа</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>Variable</translation>
+    </message>
+    <message>
         <source>Variable0</source>
         <translation>Variable0</translation>
+    </message>
+    <message>
+        <source>Vena</source>
+        <translation>Вена</translation>
     </message>
 </context>
 <context>
