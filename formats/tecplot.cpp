@@ -686,6 +686,7 @@ int ModelClass::saveDAT(const QString &fileName)
         return ERROR_OPEN;
     try {
         QTextStream out(&file);
+        out.setCodec("UTF-8");
         out << "TITLE = \"" << displayName() << "\"\n";
         out << "VARIABLES = \"x\" \"y\" \"z\"";
         for (const QString &n : vertexFunctionNames)

@@ -70,6 +70,12 @@ struct IntList {
     }
 };
 
+// A name taken from the file's bytes.
+QString nameText(const Field &f)
+{
+    return QString::fromUtf8(f.p, f.n);
+}
+
 // A material number from a cell value: truncated toward zero, held inside the int range.
 int truncateToInt(double v)
 {
@@ -235,7 +241,7 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
         // Header: version line, title, "ASCII", data set.
         input.nextLine();
         input.nextLine();
-        name = input.line.text();
+        name = nameText(input.line);
         input.nextLine();
         if (!(input.line == "ASCII")) {
             qDebug() << "Binary format detected!";
@@ -404,7 +410,7 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
                                                                     : input.tokens[0].bytes().toUpper();
                     const int nameToken = first.contains("FIELD") || first.contains("LOOKUP_TABLE") ? 1 : 0;
                     const QString arrayName = nameToken < input.tokens.size()
-                        ? input.tokens[nameToken].text() : QString();
+                        ? nameText(input.tokens[nameToken]) : QString();
                     const int components = input.intAt(1);
                     const int tuples = input.intAt(2);
                     const bool pointArray = tuples == pointCount && components == 1;
@@ -418,7 +424,7 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
                     } else if (cellArray && !structured) {
                         if (asCellFunc) {
                             const int t = first.contains("SCALARS") ? 1 : 0;
-                            cellFunctionNames.append(t < input.tokens.size() ? input.tokens[t].text()
+                            cellFunctionNames.append(t < input.tokens.size() ? nameText(input.tokens[t])
                                                                              : QString());
                         }
                         readIntList(cellLists, int(cellCount), input, asCellFunc);
@@ -444,7 +450,7 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
                 const int typeWord = counted ? last - 1 : last;
                 QString base;
                 for (int i = 1; i < typeWord; ++i)
-                    base += input.tokens[i].text() + QLatin1Char(' ');
+                    base += nameText(input.tokens[i]) + QLatin1Char(' ');
                 if (!input.atEnd())
                     input.nextLine();
                 if (components > 0
@@ -479,7 +485,7 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
                 if (named) {
                     const bool first = input.tokens[0].bytes().toUpper().contains("SCALARS");
                     const int t = first ? 1 : 0;
-                    cellFunctionNames.append(t < input.tokens.size() ? input.tokens[t].text() : QString());
+                    cellFunctionNames.append(t < input.tokens.size() ? nameText(input.tokens[t]) : QString());
                 }
                 if (!input.atEnd())
                     input.nextLine();
@@ -582,6 +588,7 @@ int ModelClass::saveVTK(const QString &fileName)
         return ERROR_OPEN;
     try {
         QTextStream out(&file);
+        out.setCodec("UTF-8");
         out << "# vtk DataFile Version 3.0\n" << displayName() << "\nASCII\nDATASET UNSTRUCTURED_GRID\n";
 
         std::vector<const BasicClass *> blocks;

@@ -87,6 +87,19 @@ private slots:
         QCOMPARE(model.prepareData(), 0);
     }
 
+    // Names are UTF-8 text and come back as they were written.
+    void namesInUtf8()
+    {
+        ModelClass model;
+        const QByteArray rest = "POINT_DATA 8\nSCALARS Temp\xc3\xa9rature float\nLOOKUP_TABLE default\n"
+                                "1 2 3 4 5 6 7 8\n";
+        QCOMPARE(loadVtk(model, cube(12, rest), false), 0);
+        QCOMPARE(model.vertexFunctionNames, QStringList{QString::fromUtf8("Temp\xc3\xa9rature 0")});
+        const QString path = ReaderKit::tempPath("names.vtk");
+        QCOMPARE(model.saveVTK(path), 0);
+        QVERIFY(readAll(path).contains("SCALARS Temp\xc3\xa9rature 0 float\n"));
+    }
+
     void voxelCornersExchanged()
     {
         ModelClass model;
