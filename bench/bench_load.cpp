@@ -7,6 +7,7 @@
 #include "model/viewsettings.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,6 +23,11 @@
 #ifdef VISTREL_HAVE_ASSIMP
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
+#endif
+#ifdef VISTREL_HAVE_VTK
+#include <vtkNew.h>
+#include <vtkUnstructuredGrid.h>
+#include <vtkUnstructuredGridReader.h>
 #endif
 
 namespace {
@@ -75,31 +81,143 @@ private:
     QByteArray buf;
 };
 
-void writeOff(const Surface &s, QFile &file)
+// One line "x y z" per vertex.
+void writeVertexLines(ChunkWriter &out, const Surface &s)
 {
-    ChunkWriter out(file);
-    out << "OFF\n" << s.vertexCount() << ' ' << s.triangleCount() << " 0\n";
     double p[3];
     for (int v = 0; v < s.vertexCount(); ++v) {
         s.vertex(v, p);
         out << p[0] << ' ' << p[1] << ' ' << p[2] << '\n';
     }
+}
+
+// One line per triangle: the prefix, then its corners numbered from `base`.
+void writeTriangleLines(ChunkWriter &out, const Surface &s, const char *prefix, int base)
+{
     int c[3];
     for (int t = 0; t < s.triangleCount(); ++t) {
         s.triangle(t, c);
-        out << "3 " << c[0] << ' ' << c[1] << ' ' << c[2] << '\n';
+        out << prefix << c[0] + base << ' ' << c[1] + base << ' ' << c[2] + base << '\n';
     }
 }
 
+// Vertex lines "x y z" and triangle lines "3 a b c", as OFF and PLY hold them.
+void writeCountedLines(const Surface &s, ChunkWriter &out)
+{
+    writeVertexLines(out, s);
+    writeTriangleLines(out, s, "3 ", 0);
+}
+
+void writeOff(const Surface &s, QFile &file)
+{
+    ChunkWriter out(file);
+    out << "OFF\n" << s.vertexCount() << ' ' << s.triangleCount() << " 0\n";
+    writeCountedLines(s, out);
+}
+
+void writePly(const Surface &s, QFile &file)
+{
+    ChunkWriter out(file);
+    out << "ply\nformat ascii 1.0\ncomment bench\nelement vertex " << s.vertexCount()
+        << "\nproperty float x\nproperty float y\nproperty float z\nelement face "
+        << s.triangleCount() << "\nproperty list uchar int vertex_indices\nend_header\n";
+    writeCountedLines(s, out);
+}
+
+// A legacy VTK unstructured grid of triangles.
+void writeVtk(const Surface &s, QFile &file)
+{
+    ChunkWriter out(file);
+    out << "# vtk DataFile Version 3.0\nsurface\nASCII\nDATASET UNSTRUCTURED_GRID\nPOINTS "
+        << s.vertexCount() << " double\n";
+    writeVertexLines(out, s);
+    out << "CELLS " << s.triangleCount() << ' ' << 4 * s.triangleCount() << '\n';
+    writeTriangleLines(out, s, "3 ", 0);
+    out << "CELL_TYPES " << s.triangleCount() << '\n';
+    for (int t = 0; t < s.triangleCount(); ++t)
+        out << "5\n";
+}
+
+// A Tecplot file of one FETRIANGLE zone in POINT packing.
+void writeDat(const Surface &s, QFile &file)
+{
+    ChunkWriter out(file);
+    out << "TITLE = \"surface\"\nVARIABLES = \"X\", \"Y\", \"Z\"\nZONE N=" << s.vertexCount()
+        << ", E=" << s.triangleCount() << ", DATAPACKING=POINT, ZONETYPE=FETRIANGLE\n";
+    writeVertexLines(out, s);
+    writeTriangleLines(out, s, "", 1);
+}
+
+void writeObj(const Surface &s, QFile &file)
+{
+    ChunkWriter out(file);
+    out << "# bench\n";
+    double p[3];
+    for (int v = 0; v < s.vertexCount(); ++v) {
+        s.vertex(v, p);
+        out << "v " << p[0] << ' ' << p[1] << ' ' << p[2] << '\n';
+    }
+    writeTriangleLines(out, s, "f ", 1);
+}
+
+void writeTextStl(const Surface &s, QFile &file)
+{
+    ChunkWriter out(file);
+    out << "solid bench\n";
+    double p[3];
+    int c[3];
+    for (int t = 0; t < s.triangleCount(); ++t) {
+        s.triangle(t, c);
+        out << "  facet normal 0 0 1\n    outer loop\n";
+        for (int k = 0; k < 3; ++k) {
+            s.vertex(c[k], p);
+            out << "      vertex " << p[0] << ' ' << p[1] << ' ' << p[2] << '\n';
+        }
+        out << "    endloop\n  endfacet\n";
+    }
+    out << "endsolid bench\n";
+}
+
+void writeBinaryStl(const Surface &s, QFile &file)
+{
+    QByteArray bytes(80, '\0');
+    QDataStream out(&bytes, QIODevice::Append);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    out << quint32(s.triangleCount());
+    double p[3];
+    int c[3];
+    for (int t = 0; t < s.triangleCount(); ++t) {
+        s.triangle(t, c);
+        out << 0.0f << 0.0f << 1.0f;
+        for (int k = 0; k < 3; ++k) {
+            s.vertex(c[k], p);
+            out << float(p[0]) << float(p[1]) << float(p[2]);
+        }
+        out << quint16(0);
+    }
+    file.write(bytes);
+}
+
+// A format the program reads: the writer of its generated file and whether the peer library
+// reads it too. Each reader adds its row here.
 struct Format {
     const char *name;
     const char *extension;
+    const char *variant; // told apart in the cached file's name
     void (*write)(const Surface &, QFile &);
     bool assimpReads;
+    bool vtkReads;
 };
 
 const Format formats[] = {
-    {"OFF", "off", writeOff, true},
+    {"OFF", "off", "", writeOff, true, false},
+    {"PLY", "ply", "", writePly, true, false},
+    {"OBJ", "obj", "", writeObj, true, false},
+    {"STL", "stl", "-text", writeTextStl, true, false},
+    {"STL-bin", "stl", "-binary", writeBinaryStl, true, false},
+    {"VTK", "vtk", "", writeVtk, false, true},
+    {"Tecplot", "dat", "", writeDat, false, false},
 };
 
 struct Run {
@@ -139,6 +257,15 @@ int child(const QString &reader, const QString &path)
         Assimp::Importer importer;
         const aiScene *scene = importer.ReadFile(path.toStdString(), 0);
         ok = scene && scene->mNumMeshes > 0;
+        load = total = timer.nsecsElapsed() / 1e9;
+#endif
+#ifdef VISTREL_HAVE_VTK
+    } else if (reader == "vtk") {
+        vtkNew<vtkUnstructuredGridReader> vtkReader;
+        vtkReader->SetFileName(path.toLocal8Bit().constData());
+        vtkReader->Update();
+        vtkUnstructuredGrid *grid = vtkReader->GetOutput();
+        ok = grid && grid->GetNumberOfCells() > 0;
         load = total = timer.nsecsElapsed() / 1e9;
 #endif
     }
@@ -211,7 +338,9 @@ int main(int argc, char **argv)
         << "\n";
     for (const Format &format : formats) {
         const QString path = QDir(cache).filePath(
-            QStringLiteral("surface-%1.%2").arg(surface.triangleCount()).arg(format.extension));
+            QStringLiteral("surface-%1%2.%3")
+                .arg(surface.triangleCount())
+                .arg(QLatin1String(format.variant), QLatin1String(format.extension)));
         if (!QFileInfo::exists(path)) {
             QFile file(path + ".part");
             if (!file.open(QIODevice::WriteOnly))
@@ -225,6 +354,10 @@ int main(int argc, char **argv)
 #ifdef VISTREL_HAVE_ASSIMP
         if (format.assimpReads)
             readers << "assimp";
+#endif
+#ifdef VISTREL_HAVE_VTK
+        if (format.vtkReads)
+            readers << "vtk";
 #endif
         QList<Run> results;
         for (const QString &reader : readers) {

@@ -1,210 +1,229 @@
 #include "formats/amira.h"
 
 #include "formats/linereader.h"
+#include "model/celltype.h"
 #include "model/modelclass.h"
 
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDebug>
 #include <QFile>
-#include <QRegularExpression>
+#include <QRegExp>
+#include <QtEndian>
 
+#include <algorithm>
 #include <limits>
+#include <memory>
+
+const SurfKeyword surfKeywordTable[SURF_KEYWORD_ROWS] = {
+    {{"opukhol", "opykhol", "opuhol", "opykol"}, "[oO]p[uy]k?hol", true,
+     QT_TRANSLATE_NOOP("ModelClass", "Obrazovanie"), 164, 5, 207},
+    {{"krov", "blood"}, "(krov|KROV|blood|BLOOD)", true,
+     QT_TRANSLATE_NOOP("ModelClass", "Arteria"), 198, 30, 25},
+    {{"vena", "pochk", "kidney"}, "(vena|pochki|pochka|kidney)", true,
+     QT_TRANSLATE_NOOP("ModelClass", "Vena"), 108, 159, 237},
+    {{"bone"}, "bone", false, QT_TRANSLATE_NOOP("ModelClass", "Bone"), 255, 255, 255},
+    {{"kamni", "stone"}, "(kamni|stone|stones)", true,
+     QT_TRANSLATE_NOOP("ModelClass", "Kamni"), 255, 255, 255},
+    {{"lokhanki", "lohanki"}, "[lL]ok?hanki", true,
+     QT_TRANSLATE_NOOP("ModelClass", "Lokhanki"), 207, 156, 48},
+    {{"skin"}, "skin", false, QT_TRANSLATE_NOOP("ModelClass", "Skin"), 255, 229, 187},
+    {{"bad"}, "bad", false, QT_TRANSLATE_NOOP("ModelClass", "BAD"), 0, 229, 0},
+    {{"parenhima"}, "parenhima", false, QT_TRANSLATE_NOOP("ModelClass", "Parenhima"), 255, 191, 213},
+    {{"piramida"}, "piramida", false, QT_TRANSLATE_NOOP("ModelClass", "Piramida"), 205, 192, 165},
+};
 
 namespace {
 
-// The renaming and colouring of surface models by keywords in their names; the first row
-// with a keyword in the name (compared without regard to case) wins. A row's pattern is a
-// regular expression (matched with regard to case) or, when `plain`, a text replaced
-// wherever it occurs without regard to case.
-struct SurfaceKeyword {
-    const char *keywords[4];
-    const char *pattern;
-    bool plain;
-    const char *word;
-    int red, green, blue;
-};
+// Longest count text taken, its line feed included: what a 100-byte buffer holds with a
+// terminating zero.
+constexpr int SURF_COUNT_TEXT = 99;
+// Bytes of one vertex and of one triangle.
+constexpr qint64 SURF_RECORD = 12;
+// Records converted per read.
+constexpr qint64 SURF_BLOCK = 1 << 16;
 
-const SurfaceKeyword surfKeywordTable[] = {
-    {{"opukhol", "opykhol", "opuhol", "opykol"}, "[oO]p[uy]k?hol", false,
-     QT_TRANSLATE_NOOP("ModelClass", "Obrazovanie"), 164, 5, 207},
-    {{"krov", "blood"}, "(krov|KROV|blood|BLOOD)", false, QT_TRANSLATE_NOOP("ModelClass", "Arteria"), 198, 30, 25},
-    {{"vena", "pochk", "kidney"}, "(vena|pochki|pochka|kidney)", false,
-     QT_TRANSLATE_NOOP("ModelClass", "Vena"), 108, 159, 237},
-    {{"bone"}, "bone", true, QT_TRANSLATE_NOOP("ModelClass", "Bone"), 255, 255, 255},
-    {{"kamni", "stone"}, "(kamni|stone|stones)", false, QT_TRANSLATE_NOOP("ModelClass", "Kamni"), 255, 255, 255},
-    {{"lokhanki", "lohanki"}, "[lL]ok?hanki", false, QT_TRANSLATE_NOOP("ModelClass", "Lokhanki"), 207, 156, 48},
-    {{"skin"}, "skin", true, QT_TRANSLATE_NOOP("ModelClass", "Skin"), 255, 229, 187},
-    {{"bad"}, "bad", true, QT_TRANSLATE_NOOP("ModelClass", "BAD"), 0, 229, 0},
-    {{"parenhima"}, "parenhima", true, QT_TRANSLATE_NOOP("ModelClass", "Parenhima"), 255, 191, 213},
-    {{"piramida"}, "piramida", true, QT_TRANSLATE_NOOP("ModelClass", "Piramida"), 205, 192, 165},
-};
-
-// The count text after a keyword is at most this long, its line feed included.
-constexpr int COUNT_TEXT_MAX = 99;
-constexpr qint64 TRIPLE_BYTES = 12;
-
-void need(bool condition, errors code)
+// Reads on to the next `keyword` followed by a byte that is not zero; false at the end of the
+// file. A byte that breaks a partial match is consumed with it.
+bool findKeyword(QIODevice &file, const char *keyword)
 {
-    if (!condition)
-        throw code;
+    char c;
+    while (file.getChar(&c)) {
+        if (c != keyword[0])
+            continue;
+        const char *k = keyword + 1;
+        while (*k && file.getChar(&c) && c == *k)
+            ++k;
+        if (*k)
+            continue;
+        if (file.getChar(&c) && c != 0)
+            return true;
+    }
+    return false;
 }
 
-// A byte-wise reader of the binary surface file.
-class SurfReader
+// The integer at the start of a count text as C's atoi reads it (white space, a sign, the
+// digits; 0 without digits), parsed by Qt. A value beyond 64 bits gives the largest of its sign.
+qint64 leadingInteger(const QByteArray &text)
 {
-public:
-    explicit SurfReader(QFile &file) : file(file), stream(&file)
-    {
-        stream.setByteOrder(QDataStream::BigEndian);
-        stream.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    int i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    const int start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    const int digits = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        ++i;
+    if (i == digits)
+        return 0;
+    bool ok = false;
+    const qint64 value = text.mid(start, i - start).toLongLong(&ok);
+    if (ok)
+        return value;
+    return text[start] == '-' ? std::numeric_limits<qint64>::min()
+                              : std::numeric_limits<qint64>::max();
+}
+
+// The count of a keyword line: the text up to its line feed, read as leadingInteger does. A
+// line longer than SURF_COUNT_TEXT bytes or a negative count is no surface file (3), a line
+// cut by the end of the file gives 6, and a count that the rest of the file cannot hold 6.
+qint64 readCount(QIODevice &file)
+{
+    QByteArray text;
+    char c;
+    do {
+        if (text.size() == SURF_COUNT_TEXT)
+            throw ERROR_FILETYPE;
+        if (!file.getChar(&c))
+            throw ERROR_UNEXPECTED_END;
+        text += c;
+    } while (c != '\n');
+    const qint64 count = leadingInteger(text);
+    if (count < 0)
+        throw ERROR_FILETYPE;
+    if (count > (file.size() - file.pos()) / SURF_RECORD)
+        throw ERROR_UNEXPECTED_END;
+    return count;
+}
+
+// Reads `count` records of three big-endian 32-bit values into `out`, each converted by `take`.
+template <class T, class Take>
+void readRecords(QIODevice &file, qint64 count, T *out, Take take)
+{
+    QByteArray block;
+    for (qint64 done = 0; done < count;) {
+        const qint64 n = std::min(SURF_BLOCK, count - done);
+        block.resize(int(n * SURF_RECORD));
+        if (file.read(block.data(), block.size()) != block.size())
+            throw ERROR_UNEXPECTED_END;
+        const uchar *p = reinterpret_cast<const uchar *>(block.constData());
+        for (qint64 i = 0; i < 3 * n; ++i, p += 4)
+            *out++ = take(p);
+        done += n;
     }
+}
 
-    // Scans for the keyword (its first letter, then the rest one byte at a time, then any
-    // byte but zero) and reads the count line after it. False at the end of the file.
-    bool findCount(const char *keyword, qint64 &count)
-    {
-        char c;
-        while (file.getChar(&c)) {
-            if (c != keyword[0])
-                continue;
-            const char *rest = keyword + 1;
-            while (*rest && file.getChar(&c) && c == *rest)
-                ++rest;
-            if (*rest)
-                continue;
-            if (!file.getChar(&c))
-                return false;
-            if (c == 0)
-                continue;
-            count = readCountLine();
-            return true;
-        }
-        return false;
+// A 1-based vertex number as a 0-based index; the smallest int, which has no predecessor,
+// becomes the largest, out of range as well.
+int indexFromNumber(qint32 number)
+{
+    return number == std::numeric_limits<qint32>::min() ? std::numeric_limits<int>::max()
+                                                        : number - 1;
+}
+
+// The largest count of vertices or triangles whose indices still fit an int.
+constexpr qint64 SURF_MAX_COUNT = std::numeric_limits<int>::max() / 3;
+
+void readSurface(QIODevice &file, MeshClass &mesh)
+{
+    qint64 vertexCount = 0;
+    while (vertexCount == 0) {
+        if (!findKeyword(file, "Vertices"))
+            throw ERROR_NO_POINTS;
+        vertexCount = readCount(file);
     }
+    qDebug() << "Vertices:" << vertexCount;
+    if (vertexCount > SURF_MAX_COUNT || !mesh.vertices.allocate(size_t(vertexCount) * 3))
+        throw ERROR_NO_MEMORY;
+    readRecords(file, vertexCount, mesh.vertices.data(),
+                [](const uchar *p) { return double(qFromBigEndian<float>(p)); });
+    mesh.CountOfVertices = int(vertexCount);
 
-    qint64 bytesLeft() const { return file.size() - file.pos(); }
-
-    QDataStream &data() { return stream; }
-
-private:
-    // The integer at the start of the count text, as C's atoi reads it; a text longer than
-    // the count buffer, or a number beyond int, gives 3.
-    qint64 readCountLine()
-    {
-        QByteArray text;
-        char c = 0;
-        while (file.getChar(&c)) {
-            text.append(c);
-            if (c == '\n')
-                break;
-            need(text.size() < COUNT_TEXT_MAX, ERROR_FILETYPE);
-        }
-        int i = 0;
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r'))
-            ++i;
-        bool negative = false;
-        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-            negative = text[i++] == '-';
-        qint64 value = 0;
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-            value = value * 10 + (text[i] - '0');
-            need(value <= std::numeric_limits<int>::max(), ERROR_FILETYPE);
-        }
-        return negative ? -value : value;
+    if (!mesh.cellVertices.allocate(CELL_TYPE_COUNT))
+        throw ERROR_NO_MEMORY;
+    HeapArray<int> &corners = mesh.cellVertices[CELL_TRIANGLE];
+    qint64 triangles = 0;
+    while (findKeyword(file, "Triangles")) {
+        const qint64 count = readCount(file);
+        if (count == 0)
+            continue;
+        // The first patch takes exactly its room, later ones grow the list by doubling.
+        const size_t room = size_t(triangles + count) * 3;
+        if (triangles + count > SURF_MAX_COUNT
+            || !(corners ? corners.reserveFor(room) : corners.allocate(room)))
+            throw ERROR_NO_MEMORY;
+        readRecords(file, count, corners.data() + 3 * triangles,
+                    [](const uchar *p) { return indexFromNumber(qFromBigEndian<qint32>(p)); });
+        triangles += count;
+        qDebug() << "Triangles:" << count;
     }
+    if (corners.size() != size_t(triangles) * 3 && !corners.resize(size_t(triangles) * 3))
+        throw ERROR_NO_MEMORY;
+    mesh.cellCount[CELL_TRIANGLE] = int(triangles);
+}
 
-    QFile &file;
-    QDataStream stream;
-};
+// Runs the body of an Amira reader: a thrown `errors` code is the result and any other
+// exception gives 1, each after the readers' debug line; nothing escapes.
+template <class Body>
+int guardedRead(Body body)
+{
+    try {
+        body();
+        return NO_ERROR;
+    } catch (errors code) {
+        qDebug() << "Error number: not defined";
+        return code;
+    } catch (...) {
+        qDebug() << "Error number: not defined";
+        return ERROR_UNKNOWN;
+    }
+}
 
 } // namespace
 
-SurfaceNaming nameSurface(const QString &baseName)
-{
-    SurfaceNaming out;
-    out.name = baseName;
-    for (const SurfaceKeyword &row : surfKeywordTable) {
-        bool hit = false;
-        for (const char *keyword : row.keywords)
-            hit = hit || (keyword && baseName.contains(QLatin1String(keyword), Qt::CaseInsensitive));
-        if (!hit)
-            continue;
-        const QString word = QCoreApplication::translate("ModelClass", row.word);
-        if (row.plain)
-            out.name.replace(QLatin1String(row.pattern), word, Qt::CaseInsensitive);
-        else
-            out.name.replace(QRegularExpression(QLatin1String(row.pattern)), word);
-        out.red = row.red;
-        out.green = row.green;
-        out.blue = row.blue;
-        break;
-    }
-    return out;
-}
-
 int ModelClass::loadSurf(const QString &path)
 {
-    int result = NO_ERROR;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result = ERROR_OPEN;
-    } else {
-        auto mesh = std::make_unique<MeshClass>();
-        MeshClass &m = *mesh;
-        m.zoneNumber = 0;
-        try {
-            SurfReader in(file);
-            qint64 vertexCount = 0;
-            need(in.findCount("Vertices", vertexCount), ERROR_NO_POINTS);
-            need(vertexCount >= 1, ERROR_FILETYPE);
-            need(in.bytesLeft() >= vertexCount * TRIPLE_BYTES, ERROR_UNEXPECTED_END);
-            need(m.vertices.allocate(size_t(vertexCount) * 3), ERROR_NO_MEMORY);
-            m.CountOfVertices = int(vertexCount);
-            for (qint64 i = 0; i < vertexCount * 3; ++i) {
-                float v;
-                in.data() >> v;
-                m.vertices[size_t(i)] = v;
-            }
-            need(in.data().status() == QDataStream::Ok, ERROR_UNEXPECTED_END);
-
-            need(m.cellVertices.allocate(CELL_TYPE_COUNT), ERROR_NO_MEMORY);
-            qint64 triangleCount = 0;
-            qint64 count = 0;
-            while (in.findCount("Triangles", count)) {
-                need(count >= 0, ERROR_FILETYPE);
-                if (count == 0)
-                    continue;
-                need(in.bytesLeft() >= count * TRIPLE_BYTES, ERROR_UNEXPECTED_END);
-                need(triangleCount + count <= std::numeric_limits<int>::max(), ERROR_NO_MEMORY);
-                HeapArray<int> &cells = m.cellVertices[3];
-                need(cells.resize(size_t(triangleCount + count) * 3), ERROR_NO_MEMORY);
-                for (qint64 i = triangleCount * 3; i < (triangleCount + count) * 3; ++i) {
-                    qint32 index;
-                    in.data() >> index;
-                    // Stored as they come, 1-based to 0-based; wraps rather than overflows.
-                    cells[size_t(i)] = int(quint32(index) - 1u);
-                }
-                need(in.data().status() == QDataStream::Ok, ERROR_UNEXPECTED_END);
-                triangleCount += count;
-            }
-            m.cellCount[3] = int(triangleCount);
-        } catch (errors code) {
-            qDebug() << "Error number: not defined";
-            result = code;
-        } catch (...) {
-            qDebug() << "Error number: not defined";
-            result = ERROR_UNKNOWN;
-        }
-        file.close();
-        if (result == NO_ERROR)
+    int result = ERROR_OPEN;
+    if (file.open(QIODevice::ReadOnly)) {
+        result = guardedRead([&] {
+            std::unique_ptr<MeshClass> mesh(new MeshClass);
+            mesh->zoneNumber = 0;
+            mesh->name.clear();
+            readSurface(file, *mesh);
             meshes.push_back(std::move(mesh));
+        });
+        file.close();
     }
 
-    const SurfaceNaming naming = nameSurface(name.left(qMax(0, name.size() - 5)));
-    if (naming.matched()) {
-        name = naming.name;
-        setColor(naming.red, naming.green, naming.blue);
+    // Named and coloured whatever the result, from the name without its ".surf".
+    QString base = name;
+    base.chop(5);
+    for (const SurfKeyword &row : surfKeywordTable) {
+        const bool found = std::any_of(std::begin(row.keywords), std::end(row.keywords),
+                                       [&](const char *k) {
+                                           return k && base.contains(QLatin1String(k), Qt::CaseInsensitive);
+                                       });
+        if (!found)
+            continue;
+        const QString word = QCoreApplication::translate("ModelClass", row.word);
+        if (row.isExpression)
+            base.replace(QRegExp(QLatin1String(row.pattern)), word);
+        else
+            base.replace(QLatin1String(row.pattern), word, Qt::CaseInsensitive);
+        name = base;
+        setColor(row.red, row.green, row.blue);
+        break;
     }
     return result;
 }
@@ -214,26 +233,15 @@ int ModelClass::loadHx(const QString &path, QStringList &files)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return ERROR_OPEN;
-    try {
+    return guardedRead([&] {
         LineReader in(&file);
         int counter = 0;
-        for (;;) {
-            const QByteArray line = readNextDataLine(in, counter);
-            if (line.isEmpty())
-                break;
-            const QString text = QString::fromLocal8Bit(line).trimmed();
-            if (!text.contains(QLatin1String("[ load $"), Qt::CaseInsensitive) ||
-                !text.contains(QLatin1String(".surf"), Qt::CaseInsensitive))
-                continue;
-            files.append(text.mid(20).split(QStringLiteral(" ] ")).first());
+        while (!in.atEnd()) {
+            const QString line = QString::fromLocal8Bit(readNextDataLine(in, counter));
+            if (line.contains(QLatin1String("[ load $"), Qt::CaseInsensitive)
+                && line.contains(QLatin1String(".surf"), Qt::CaseInsensitive))
+                files << line.mid(20).split(QLatin1String(" ] ")).first();
         }
         qDebug() << "endOfFile";
-    } catch (errors code) {
-        qDebug() << "Error number: not defined";
-        return code;
-    } catch (...) {
-        qDebug() << "Error number: not defined";
-        return ERROR_UNKNOWN;
-    }
-    return NO_ERROR;
+    });
 }

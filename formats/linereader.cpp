@@ -30,6 +30,9 @@ inline void trim(Field &f)
 LineReader::LineReader(QIODevice *device, int blockSize)
     : dev(device), block(blockSize > 0 ? blockSize : 1 << 20)
 {
+    char bom[3];
+    if (dev && dev->peek(bom, 3) == 3 && std::memcmp(bom, "\xEF\xBB\xBF", 3) == 0)
+        dev->read(bom, 3);
 }
 
 LineReader::~LineReader() = default;

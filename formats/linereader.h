@@ -23,7 +23,8 @@ struct Field {
 
 // A fast line source over a file or any other device, read in large blocks into a buffer of
 // its own. Lines are returned without their line break (CR LF or LF; a CR before the end of
-// the input is dropped too). It never reads past what the device holds and never loops at
+// the input is dropped too); a UTF-8 byte-order mark at the start is skipped, as a text
+// stream skips it. It never reads past what the device holds and never loops at
 // the end.
 class LineReader
 {

@@ -18,6 +18,15 @@ struct Reader {
 
 const Reader readers[] = {
     {".off", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadOFF(p); }},
+    {".mesh", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadMESH(p); }},
+    {".ply", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadPLY(p); }},
+    {".obj", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadOBJ(p); }},
+    {".stl", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadSTL(p); }},
+    {".vrt", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadStarCD(p); }},
+    {".cel", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadStarCD(p); }},
+    {".dat", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadDAT(p); }},
+    {".tec", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadDAT(p); }},
+    {".vtk", [](ModelClass &m, const QString &p, ViewSettings *s) { return m.loadVTK(p, s); }},
     {".surf", [](ModelClass &m, const QString &p, ViewSettings *) { return m.loadSurf(p); }},
 };
 

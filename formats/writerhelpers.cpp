@@ -74,30 +74,6 @@ const VolumeFaces volumeFaces[] = {
       {4, false, {5, 6, 2, 1}}, {4, false, {6, 7, 3, 2}}, {4, false, {7, 4, 0, 3}}}},
 };
 
-// Calls face(a, b, c, d) with the local vertex numbers of every cell face of the grid: faces
-// of constant k, then of constant j, then of constant i, each family with i outermost and k
-// innermost.
-template <class Face>
-void forEachGridFace(const GridClass &g, Face face)
-{
-    const int I = g.I, J = g.J, K = g.K;
-    for (int i = 0; i < I - 1; ++i)
-        for (int j = 0; j < J - 1; ++j)
-            for (int k = 0; k < K; ++k)
-                face(g.vertexIndex(i, j, k), g.vertexIndex(i + 1, j, k),
-                     g.vertexIndex(i + 1, j + 1, k), g.vertexIndex(i, j + 1, k));
-    for (int i = 0; i < I - 1; ++i)
-        for (int j = 0; j < J; ++j)
-            for (int k = 0; k < K - 1; ++k)
-                face(g.vertexIndex(i, j, k), g.vertexIndex(i + 1, j, k),
-                     g.vertexIndex(i + 1, j, k + 1), g.vertexIndex(i, j, k + 1));
-    for (int i = 0; i < I; ++i)
-        for (int j = 0; j < J - 1; ++j)
-            for (int k = 0; k < K - 1; ++k)
-                face(g.vertexIndex(i, j, k), g.vertexIndex(i, j, k + 1),
-                     g.vertexIndex(i, j + 1, k + 1), g.vertexIndex(i, j + 1, k));
-}
-
 qint64 gridFaceCount(const GridClass &g)
 {
     const qint64 i1 = std::max(g.I - 1, 0), j1 = std::max(g.J - 1, 0), k1 = std::max(g.K - 1, 0);
@@ -215,20 +191,12 @@ void writeGridQuads(QTextStream &out, GridClass *grid, int offset, bool meshForm
 
 void writeGridHexahedra(QTextStream &out, GridClass *grid, int offset, bool meshForm)
 {
-    const GridClass &g = *grid;
     const int first = offset + 1;
-    for (int i = 0; i < g.I - 1; ++i)
-        for (int j = 0; j < g.J - 1; ++j)
-            for (int k = 0; k < g.K - 1; ++k) {
-                const int corners[8] = {
-                    g.vertexIndex(i, j, k + 1),     g.vertexIndex(i + 1, j, k + 1),
-                    g.vertexIndex(i + 1, j, k),     g.vertexIndex(i, j, k),
-                    g.vertexIndex(i, j + 1, k + 1), g.vertexIndex(i + 1, j + 1, k + 1),
-                    g.vertexIndex(i + 1, j + 1, k), g.vertexIndex(i, j + 1, k)};
-                if (!meshForm)
-                    out << "8 ";
-                for (int c = 0; c < 8; ++c)
-                    out << (c ? " " : "") << first + corners[c];
-                out << (meshForm ? " 0\n" : "\n");
-            }
+    forEachGridHexahedron(*grid, [&](const int corners[8]) {
+        if (!meshForm)
+            out << "8 ";
+        for (int c = 0; c < 8; ++c)
+            out << (c ? " " : "") << first + corners[c];
+        out << (meshForm ? " 0\n" : "\n");
+    });
 }

@@ -246,16 +246,24 @@ int BasicClass::computeSize()
     return catchErrors("computeSize", [this] {
         const int n = std::max(CountOfVertices, 0);
         const double *v = vertices.data();
+        // One pass over the vertices for the box and the sums of the centroid (each axis
+        // summed in vertex order).
+        float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0}, sum[3] = {0, 0, 0};
+        if (n > 0)
+            for (int a = 0; a < 3; ++a)
+                lo[a] = hi[a] = float(v[a]);
+        for (int i = 0; i < n; ++i)
+            for (int a = 0; a < 3; ++a) {
+                const float c = float(v[3 * i + a]);
+                lo[a] = std::min(lo[a], c);
+                hi[a] = std::max(hi[a], c);
+                sum[a] += c;
+            }
         for (int a = 0; a < 3; ++a) {
-            bool empty = true;
-            bboxMin[a] = bboxMax[a] = 0;
-            widenRange(v + a, size_t(n), 3, bboxMin[a], bboxMax[a], empty);
-            centroid[a] = 0;
-            for (int i = 0; i < n; ++i)
-                centroid[a] += float(v[3 * i + a]);
+            bboxMin[a] = lo[a];
+            bboxMax[a] = hi[a];
+            centroid[a] = n > 0 ? sum[a] / n : 0;
             halfExtent[a] = (bboxMax[a] - bboxMin[a]) * 0.5f;
-            if (n > 0)
-                centroid[a] /= n;
         }
         float far2 = 0;
         for (int i = 0; i < n; ++i) {

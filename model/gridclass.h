@@ -73,8 +73,24 @@ public:
     int selectAroundVertex(int vertex, int layers);
 
     // --- cuts, isosurfaces ---
+    // Cell marks against a plane, one per cell: 2 wholly on the kept side, 1 touching the
+    // plane from it, 0 cut (or touching from the other side), -1 wholly on the other side.
+    // True when some mark is 0 or more; `marks` stays null when memory ran out.
+    bool classifyCellsByPlane(const double point[3], const double normal[3],
+                              HeapArray<int> &marks, bool keepPositive) const;
+    // Marks 1 for the cells whose function values lie in [lower, upper], else 0.
+    bool classifyCellsByRange(int function, float lower, float upper, HeapArray<int> &marks,
+                              int location) const;
+    // Marks against one value of a vertex function: 1 all corners above, -1 all below, else 0.
+    bool classifyCellsByValue(int function, float value, HeapArray<int> &marks) const;
+    // The 24 corner ids of the cell's six faces, and the records (x, y, z, then the first n
+    // vertex functions) of the cell centre and of the six face centres.
+    void getCellFaces(int i, int j, int k, int corners[24], float *centre, float *faceCentres,
+                      int n) const;
 
     // --- writers ---
+    // Six triangle corners per quad face of every cell, inner faces included.
+    int countFaceVertices();
 
     int I = -1;
     int J = -1;

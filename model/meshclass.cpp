@@ -110,6 +110,8 @@ int MeshClass::computeCellsFuncs()
             bool empty = true;
             for (int t = 0; t < CELL_TYPE_COUNT && size_t(t) < cellFuncs.size(); ++t) {
                 const HeapArray<double> &values = cellFuncs[t];
+                if (!values)
+                    continue;
                 const size_t cells = std::min(size_t(std::max(cellCount[t], 0)), values.size() / nf);
                 widenRange(values.data() + f, cells, nf, cellFuncMin[f], cellFuncMax[f], empty);
             }

@@ -64,6 +64,12 @@ public:
     MeshClass *extract(const HeapTable<unsigned char> &flags) const;
 
     // --- cuts and filters ---
+    // Lets pass the cells on the side of the plane the normal points to (the other side with
+    // invert), wholly or, with include, in part. -1 (and no change) for a zero normal.
+    int setPlaneIntersection(const double point[3], const double normal[3], bool include,
+                             bool invert);
+    // Lets pass the cells whose function values lie in [lower, upper].
+    void set_func_intersect(float upper, float lower, int function, int location);
 
     // Cell data.
     int cellCount[CELL_TYPE_COUNT];

@@ -1,5 +1,6 @@
 #include "model/modelclass.h"
 
+#include "model/displaysettings.h"
 #include "model/viewsettings.h"
 
 #include <QDebug>
@@ -10,31 +11,6 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-
-namespace {
-
-// The display-settings record, the same fields in a model and in each of its blocks.
-template <class Dst>
-void copyDisplaySettings(const ModelClass &src, Dst &dst)
-{
-    dst.showPoints = src.showPoints;
-    dst.edgesMode = src.edgesMode;
-    dst.facesMode = src.facesMode;
-    dst.transparent = src.transparent;
-    dst.opacity = src.opacity;
-    dst.colorLines = src.colorLines;
-    dst.intersectionState = src.intersectionState;
-    dst.showAxes = src.showAxes;
-    dst.showIn3D = src.showIn3D;
-    dst.ijkI = src.ijkI;
-    dst.ijkJ = src.ijkJ;
-    dst.ijkK = src.ijkK;
-    dst.ijkZone = src.ijkZone;
-    dst.showBBox = src.showBBox;
-    dst.showInnerEdges = src.showInnerEdges;
-}
-
-} // namespace
 
 ModelClass::ModelClass()
     : clipPlane(new ClipPlaneClass), transform(new TransformClass)

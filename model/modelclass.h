@@ -12,12 +12,16 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 #include <vector>
 
 class QTextStream;
+struct VtkInput;
+struct DatInput;
 class QDataStream;
+class LineReader;
 class QTreeWidgetItem;
 class QLabel;
 class QGLWidget;
@@ -123,6 +127,23 @@ public:
     void writeGridFaces(QTextStream &out, GridClass *grid, int offset, bool withCount, int base);
 
     // --- format helpers (private to the readers and writers) ---
+    int loadTextSTL(LineReader &in, MeshClass *mesh);
+    int loadBinarySTL(QDataStream &in, MeshClass *mesh);
+    void writeStlFacetText(QTextStream &out, MeshClass *mesh, int type, int a, int b, int c);
+    void writeStlFacetBinary(QDataStream &out, MeshClass *mesh, int type, int a, int b, int c);
+    // Legacy VTK: vertex functions of `components` values per vertex, a cell function of a
+    // grid, a list of cell values. Each appends its arrays and reads their values; at an
+    // early end of the file it takes back what it added and its names, with the result -1.
+    int readPointData(HeapTable<double> &vertFuncs, HeapArray<unsigned char> &vertFuncFlags,
+                      int &functionCount, int vertexCount, int components, VtkInput &input);
+    int readCellData(HeapTable<double> &cellFuncs, int &cellFunctionCount, int cellCount,
+                     VtkInput &input);
+    int readIntList(HeapTable<double> &lists, int valueCount, VtkInput &input, bool named);
+    // Tecplot: the BLOCK values of the function variables firstVariable..variableCount of a
+    // grid, the listed ones (sorted) as cell functions; and the companion "_data." file.
+    void readBlockValues(GridClass &grid, DatInput &input, const QVector<int> &cellNumbers,
+                         int firstVariable, int variableCount);
+    int loadDATData(const QString &path, QVector<int> &cellNumbers);
 
     // --- display lists and drawing ---
     void buildDisplayLists();
@@ -138,6 +159,9 @@ public:
     QList<double> axisTickValues() const;
 
     // --- isolines ---
+    void generateLines(const ColorMapClass &colorMap);
+    // The isoline at t, a value on the 0..1 scale of the current function's range.
+    void generateLinesAtValue(double t);
 
     // --- picking ---
 
@@ -179,8 +203,31 @@ public:
     ModelClass *convertGridToMesh(int listBase);
 
     // --- cuts and result models ---
+    // Builders of new models return 0 (the new model is in *result and is a child of this
+    // model), -1 (nothing built, *result cleared) or 1 (out of memory, *result cleared).
+    int setPlaneIntersection(const double point[3], const double normal[3], bool include,
+                             bool invert);
+    int applyFunctionRange(float upper, float lower, int function, ModelClass **result,
+                           ModelClass *source, int listCounter, const ColorMapClass *colorMap);
+    static void copyMeshAttributes(BasicClass *destination, const BasicClass *source);
+    // Sets up a built model as a child of this one, sharing the source's transform; the
+    // code of preparing its data.
+    int initResultModel(ModelClass *result, ModelClass *source, int listBase, int facesMode);
+    int setCubesIntersection(bool byRange, const double point[3], const double normal[3],
+                             ModelClass **result, ModelClass *source, int listCounter,
+                             bool include, bool keepPositive);
 
     // --- smooth intersection and isosurfaces ---
+    int setSmoothIntersection(const double point[3], const double normal[3], ModelClass **result,
+                              ModelClass *source, int listCounter, bool onlyIntersectPlane);
+    int buildIsosurfaces(float *values, int count, ModelClass **result, ModelClass *source,
+                         int listCounter);
+    // RGBA (alpha 1) of each value, blue for min to red for max; 1 when memory ran out.
+    static int isoColors(float min, float max, const float *values, int count,
+                         HeapArray<float> &colours);
+    // Appends the isosurface of one grid at one value to the mesh; 1 when memory ran out.
+    static int triangulateIsoCells(int function, float value, const HeapArray<int> &marks,
+                                   const GridClass *grid, MeshClass *mesh);
 
     // 1.-7.
     QString name;
@@ -287,4 +334,13 @@ signals:
 public slots:
     void setVisible(bool on);
     void switchVisible();
+
+private:
+    // --- cuts and result models ---
+    void meshViewFunction(int &function, float &fmin, float &fmax, int &kind) const;
+    void rebuildMeshView(MeshClass &mesh);
 };
+
+// --- smooth intersection and isosurfaces ---
+// qsort order of floats: -1, 0 or 1.
+int compareFloats(const void *a, const void *b);

@@ -158,15 +158,19 @@ double powInt(double x, int n)
 void widenRange(const double *values, size_t count, size_t stride, float &lo, float &hi,
                 bool &empty)
 {
+    if (count == 0)
+        return;
+    // Kept in locals: through the references the compiler would store every step.
+    float l = empty ? float(values[0]) : lo;
+    float h = empty ? float(values[0]) : hi;
     for (size_t i = 0; i < count; ++i) {
         const float v = float(values[i * stride]);
-        if (empty) {
-            lo = hi = v;
-            empty = false;
-        }
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
+        l = std::min(l, v);
+        h = std::max(h, v);
     }
+    lo = l;
+    hi = h;
+    empty = false;
 }
 
 int wrapIndex(int i, int n)

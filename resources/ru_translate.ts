@@ -394,6 +394,10 @@
         <translation>Лоханки</translation>
     </message>
     <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
         <source>Obrazovanie</source>
         <translation>Образование</translation>
     </message>
@@ -408,6 +412,10 @@
     <message>
         <source>Skin</source>
         <translation>Кожа</translation>
+    </message>
+    <message>
+        <source>Variable</source>
+        <translation>Variable</translation>
     </message>
     <message>
         <source>Variable0</source>

@@ -15,8 +15,8 @@ for p in "${PACKAGES[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+SUDO=()
+if [ "$(id -u)" -ne 0 ]; then SUDO=(sudo -E); fi
 
 # Another apt or dpkg may hold the lock (unattended upgrades on a fresh machine): wait for it.
 wait_for_lock() {
@@ -31,6 +31,6 @@ wait_for_lock() {
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 wait_for_lock
-$SUDO -E apt-get -o DPkg::Lock::Timeout=1800 update -qq
+"${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=1800 update -qq
 wait_for_lock
-$SUDO -E apt-get -o DPkg::Lock::Timeout=1800 install -y -qq --no-install-recommends "${missing[@]}"
+"${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=1800 install -y -qq --no-install-recommends "${missing[@]}"

@@ -177,6 +177,19 @@ const Writer writers[] = {
     {"OFF", [](ModelClass &m, const QString &f, const ViewSettings &s, bool) {
          return m.saveOFF(f, s.saveColorAsMat, s.saveMatInOFF);
      }},
+    {"MESH", [](ModelClass &m, const QString &f, const ViewSettings &s, bool) {
+         return m.saveMESH(f, s.saveColorAsMat);
+     }},
+    {"VTK", [](ModelClass &m, const QString &f, const ViewSettings &, bool) { return m.saveVTK(f); }},
+    {"OBJ", [](ModelClass &m, const QString &f, const ViewSettings &, bool) { return m.saveOBJ(f); }},
+    {"PLY", [](ModelClass &m, const QString &f, const ViewSettings &, bool) { return m.savePLY(f); }},
+    {"DAT", [](ModelClass &m, const QString &f, const ViewSettings &, bool) { return m.saveDAT(f); }},
+    {"StarCD", [](ModelClass &m, const QString &f, const ViewSettings &, bool) {
+         return m.saveStarCD(f);
+     }},
+    {"STL", [](ModelClass &m, const QString &f, const ViewSettings &, bool binary) {
+         return binary ? m.saveBinarySTL(f) : m.saveTextSTL(f);
+     }},
 };
 
 } // namespace

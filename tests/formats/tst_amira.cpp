@@ -3,47 +3,89 @@
 #include "tests/support/readerkit.h"
 #include "tests/support/testsupport.h"
 
-#include <QDataStream>
-#include <QFile>
+#include <QFileInfo>
 #include <QTranslator>
+#include <QtEndian>
 #include <QtTest>
 
-using ReaderKit::tempPath;
+#include <cstring>
+#include <limits>
+
+using ReaderKit::loadText;
 
 namespace {
 
-using Triangles = QVector<std::array<qint32, 3>>;
-
-// A binary surface file: text header, big-endian vertices, one "Triangles" block per patch.
-QByteArray surf(const QVector<std::array<float, 3>> &vertices, const QVector<Triangles> &patches,
-                const QByteArray &vertexLine = QByteArray())
+QByteArray bigEndian(quint32 value)
 {
-    QByteArray out = "# HyperSurface 0.1 BINARY\n\nParameters {\n}\n\n";
-    out += vertexLine.isEmpty() ? "Vertices " + QByteArray::number(vertices.size()) + "\n" : vertexLine;
-    QDataStream s(&out, QIODevice::Append);
-    s.setByteOrder(QDataStream::BigEndian);
-    s.setFloatingPointPrecision(QDataStream::SinglePrecision);
-    for (const auto &v : vertices)
-        s << v[0] << v[1] << v[2];
-    s.writeRawData("\nPatches 1\n", 11);
-    for (const Triangles &patch : patches) {
-        const QByteArray head = "{\nInnerRegion Inside\nTriangles " + QByteArray::number(patch.size()) + "\n";
-        s.writeRawData(head.constData(), head.size());
-        for (const auto &t : patch)
-            s << t[0] << t[1] << t[2];
-        s.writeRawData("}\n", 2);
+    QByteArray out(4, '\0');
+    qToBigEndian(value, reinterpret_cast<uchar *>(out.data()));
+    return out;
+}
+
+QByteArray floats(const QVector<float> &values)
+{
+    QByteArray out;
+    for (float v : values) {
+        quint32 bits;
+        std::memcpy(&bits, &v, 4);
+        out += bigEndian(bits);
     }
     return out;
 }
 
-const QVector<std::array<float, 3>> threeVertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-const QByteArray kidneyFile = surf(threeVertices, {{{1, 2, 3}}});
-
-int loadNamed(ModelClass &model, const QString &name, const QByteArray &contents)
+QByteArray ints(const QVector<qint32> &values)
 {
-    const QString path = tempPath(name);
-    TestSupport::writeFile(QFileInfo(path).absolutePath(), name, contents);
-    return model.loadFile(path, nullptr);
+    QByteArray out;
+    for (qint32 v : values)
+        out += bigEndian(quint32(v));
+    return out;
+}
+
+const QByteArray header = "# HyperSurface 0.1 BINARY\n\nParameters {\n    Materials {\n"
+                          "        Exterior { Id 1 }\n        Inside { Id 2 }\n    }\n}\n\n";
+
+QByteArray patchHeader(int triangles)
+{
+    return "{\nInnerRegion Inside\nOuterRegion Exterior\nBoundaryID 0\nBranchingPoints 0\n\n"
+           "Triangles " + QByteArray::number(triangles) + "\n";
+}
+
+// A surface file as the exporter writes it: header, vertices, then one patch per entry of
+// `patches` (1-based vertex numbers, three per triangle).
+QByteArray surface(const QVector<float> &xyz, const QVector<QVector<qint32>> &patches)
+{
+    QByteArray out = header + "Vertices " + QByteArray::number(xyz.size() / 3) + "\n" + floats(xyz);
+    out += "NBranchingPoints 0\nNVerticesOnCurves 0\nBoundaryCurves 0\nPatches "
+         + QByteArray::number(patches.size()) + "\n";
+    for (const QVector<qint32> &p : patches)
+        out += patchHeader(p.size() / 3) + ints(p) + "}\n";
+    return out;
+}
+
+const QVector<float> threeVertices = {1.5f, -2.25f, 0.001f, 4, 5, 6, -7, 8e6f, 9};
+const QByteArray kidney = surface(threeVertices, {{1, 2, 3}});
+
+// A file with the given count line after "Vertices" and three vertices' data.
+QByteArray withVertexCountLine(const QByteArray &line)
+{
+    return header + "Vertices " + line + floats(threeVertices) + patchHeader(1) + ints({1, 2, 3});
+}
+
+QByteArray withIndices(const QVector<qint32> &indices)
+{
+    return surface(threeVertices, {indices});
+}
+
+// Loads `contents` under the file name `fileName` through the load dispatch.
+int loadNamed(ModelClass &model, const QString &fileName, const QByteArray &contents)
+{
+    const QString folder = QFileInfo(ReaderKit::tempPath(fileName)).path();
+    return model.loadFile(TestSupport::writeFile(folder, fileName, contents), nullptr);
+}
+
+QVector<int> colorOf(const ModelClass &model)
+{
+    return {model.modelColor[0], model.modelColor[1], model.modelColor[2]};
 }
 
 } // namespace
@@ -52,131 +94,186 @@ class TestAmira : public QObject
 {
     Q_OBJECT
 private slots:
-    void kidney();
-    void naming_data();
-    void naming();
-    void russianDisplayWord();
-    void patchesJoin();
-    void malformed_data();
-    void malformed();
-    void script();
+    void kidneyExample()
+    {
+        ModelClass model;
+        QCOMPARE(loadNamed(model, "kidney_left.surf", kidney), 0);
+        QCOMPARE(model.name, QString("Vena_left"));
+        QCOMPARE(colorOf(model), (QVector<int>{108, 159, 237}));
+        QCOMPARE(int(model.meshes.size()), 1);
+        const MeshClass &m = *model.meshes[0];
+        QCOMPARE(colorOf(model), (QVector<int>{m.modelColor[0], m.modelColor[1], m.modelColor[2]}));
+        QCOMPARE(m.frontFacesColor[2], 237 / 255.0f);
+        QCOMPARE(m.zoneNumber, 0);
+        QVERIFY(m.name.isEmpty());
+        QCOMPARE(m.CountOfVertices, 3);
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(m.vertices[size_t(i)], double(threeVertices[i]));
+        for (int t = 0; t < CELL_TYPE_COUNT; ++t)
+            QCOMPARE(m.cellCount[t], t == CELL_TRIANGLE ? 1 : 0);
+        QCOMPARE(m.cellVertices[CELL_TRIANGLE].size(), size_t(3));
+        QCOMPARE(m.cellVertices[CELL_TRIANGLE][0], 0);
+        QCOMPARE(m.cellVertices[CELL_TRIANGLE][2], 2);
+        QVERIFY(!m.cellMaterials);
+        QVERIFY(!m.cellFuncs);
+        QCOMPARE(m.CountOfFunctions, 0);
+        QCOMPARE(model.prepareData(), 0);
+    }
+
+    void russianDisplayWord()
+    {
+        Q_INIT_RESOURCE(translations);
+        QTranslator ru;
+        QVERIFY(ru.load(QStringLiteral(":/ru_translate")));
+        QCoreApplication::installTranslator(&ru);
+        ModelClass model;
+        const int result = loadNamed(model, "kidney_left.surf", kidney);
+        QCoreApplication::removeTranslator(&ru);
+        QCOMPARE(result, 0);
+        QCOMPARE(model.name, QString::fromUtf8("Вена_left"));
+    }
+
+    // The name and colour come from the file name whatever the result of the read.
+    void namingOnFailure()
+    {
+        ModelClass model;
+        QCOMPARE(loadNamed(model, "kidney_right.surf", header), 7);
+        QCOMPARE(model.name, QString("Vena_right"));
+        QCOMPARE(colorOf(model), (QVector<int>{108, 159, 237}));
+    }
+
+    void naming_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVector<int>>("color");
+        const QVector<int> unchanged{-1, -1, -1};
+        const QVector<int> white{255, 255, 255};
+        QTest::newRow("expression") << "Opuhol_2.surf" << "Obrazovanie_2" << QVector<int>{164, 5, 207};
+        QTest::newRow("expression keeps case") << "OPUKHOL.surf" << "OPUKHOL" << QVector<int>{164, 5, 207};
+        QTest::newRow("keyword only") << "opykol.surf" << "opykol" << QVector<int>{164, 5, 207};
+        QTest::newRow("every occurrence") << "krov_KROV.surf" << "Arteria_Arteria" << QVector<int>{198, 30, 25};
+        QTest::newRow("mixed case keyword") << "Blood.surf" << "Blood" << QVector<int>{198, 30, 25};
+        QTest::newRow("vena") << "pochka.surf" << "Vena" << QVector<int>{108, 159, 237};
+        QTest::newRow("plain ignores case") << "BONE.surf" << "Bone" << white;
+        QTest::newRow("longest alternative") << "stones_3.surf" << "Kamni_3" << white;
+        QTest::newRow("lokhanki") << "Lohanki_r.surf" << "Lokhanki_r" << QVector<int>{207, 156, 48};
+        QTest::newRow("skin") << "outer_SKIN.surf" << "outer_Skin" << QVector<int>{255, 229, 187};
+        QTest::newRow("bad") << "bad_zone.surf" << "BAD_zone" << QVector<int>{0, 229, 0};
+        QTest::newRow("parenhima") << "Parenhima1.surf" << "Parenhima1" << QVector<int>{255, 191, 213};
+        QTest::newRow("piramida") << "piramida.surf" << "Piramida" << QVector<int>{205, 192, 165};
+        QTest::newRow("earlier row wins") << "bone_krov.surf" << "bone_Arteria" << QVector<int>{198, 30, 25};
+        QTest::newRow("no row") << "liver.surf" << "liver.surf" << unchanged;
+        QTest::newRow("upper-case suffix") << "Liver.SURF" << "Liver.SURF" << unchanged;
+    }
+    void naming()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, name);
+        QFETCH(QVector<int>, color);
+        ModelClass model;
+        QCOMPARE(loadNamed(model, fileName, kidney), 0);
+        QCOMPARE(model.name, name);
+        QCOMPARE(colorOf(model), color);
+    }
+
+    void patchesJoinAndZeroCountsPass()
+    {
+        QVector<qint32> ten, twenty;
+        for (int t = 0; t < 10; ++t)
+            ten << 1 << 2 << 3;
+        for (int t = 0; t < 20; ++t)
+            twenty << 3 << 2 << 1;
+        QByteArray file = header + "Vertices 0\n" + surface(threeVertices, {ten, {}, twenty});
+        ModelClass model;
+        QCOMPARE(loadText(model, ".surf", file), 0);
+        const MeshClass &m = *model.meshes[0];
+        QCOMPARE(m.CountOfVertices, 3);
+        QCOMPARE(m.cellCount[CELL_TRIANGLE], 30);
+        QCOMPARE(m.cellVertices[CELL_TRIANGLE].size(), size_t(90));
+        QCOMPARE(m.cellVertices[CELL_TRIANGLE][29], 2);
+        QCOMPARE(m.cellVertices[CELL_TRIANGLE][30], 2);
+        QCOMPARE(m.cellVertices[CELL_TRIANGLE][89], 0);
+        QCOMPARE(model.prepareData(), 0);
+    }
+
+    void withoutTrianglesIsPoints()
+    {
+        ModelClass model;
+        QCOMPARE(loadText(model, ".surf", surface(threeVertices, {})), 0);
+        const MeshClass &m = *model.meshes[0];
+        QCOMPARE(m.CountOfVertices, 3);
+        QVERIFY(m.cellVertices);
+        for (int t = 0; t < CELL_TYPE_COUNT; ++t)
+            QCOMPARE(m.cellCount[t], 0);
+    }
+
+    void malformed_data()
+    {
+        ReaderKit::addMalformedColumns();
+        ReaderKit::addHostileRows(7, 7);
+        using ReaderKit::addMalformedRow;
+        addMalformedRow("no Vertices", header + patchHeader(1) + ints({1, 2, 3}), 7);
+        addMalformedRow("only a zero count", withVertexCountLine("0\n").left(header.size() + 11), 7);
+        addMalformedRow("count without digits", withVertexCountLine("three\n"), 7);
+        addMalformedRow("zero byte after the keyword", header + QByteArray("Vertices\0 3\n", 12) + floats(threeVertices), 7);
+        addMalformedRow("keyword at the end", header + "Vertices", 7);
+        addMalformedRow("negative vertex count", withVertexCountLine("-3\n"), 3);
+        addMalformedRow("negative triangle count",
+                        header + "Vertices 3\n" + floats(threeVertices) + patchHeader(-1) + ints({1, 2, 3}), 3);
+        addMalformedRow("count line of 100 bytes", withVertexCountLine(QByteArray(98, ' ') + "3\n"), 3);
+        addMalformedRow("count line of 99 bytes", withVertexCountLine(QByteArray(97, ' ') + "3\n"), 0, -1, 0);
+        addMalformedRow("count with trailing text", withVertexCountLine("+3 vertices\n"), 0, -1, 0);
+        addMalformedRow("count line cut", header + "Vertices 3", 6);
+        addMalformedRow("vertices cut", kidney.left(header.size() + 11 + 35), 6);
+        addMalformedRow("triangles cut", kidney.left(kidney.size() - 3), 6);
+        addMalformedRow("triangle count line cut", kidney.left(kidney.indexOf("Triangles 1") + 11), 6);
+        addMalformedRow("count beyond the file", withVertexCountLine("1000000\n"), 6);
+        addMalformedRow("count beyond 64 bits", withVertexCountLine("99999999999999999999999\n"), 6);
+        addMalformedRow("triangle count beyond the file", surface(threeVertices, {}) + patchHeader(2) + ints({1, 2, 3}), 6);
+        addMalformedRow("triangles cut before their keyword", surface(threeVertices, {}) + "Triangl", 0, -1, 0);
+        // Vertex numbers are stored as they come; the model's index check refuses them.
+        addMalformedRow("number beyond the vertices", withIndices({1, 2, 4}), 0, -1, 1);
+        addMalformedRow("number 0", withIndices({0, 1, 2}), 0, -1, 1);
+        addMalformedRow("smallest int as number", withIndices({1, std::numeric_limits<qint32>::min(), 2}), 0, -1, 1);
+    }
+    void malformed()
+    {
+        ReaderKit::runMalformed(".surf");
+    }
+
+    void failureIsLogged()
+    {
+        ReaderKit::MessageLog log;
+        ModelClass model;
+        QCOMPARE(loadText(model, ".surf", header + "Vertices -1\n"), 3);
+        QVERIFY(log.contains("Error number: not defined"));
+    }
+
+    void script()
+    {
+        const QByteArray text = "# Amira Script\nremove -all\n\n"
+                                "[ load ${SCRIPTDIR}/heart.surf ] setLabel heart\n"
+                                "# [ load ${SCRIPTDIR}/commented.surf ] setLabel c\n"
+                                "   [ LOAD ${SCRIPTDIR}/Liver.SURF ] setLabel liver   \r\n"
+                                "[ load ${SCRIPTDIR}/volume.am ] setLabel volume\n"
+                                "load ${SCRIPTDIR}/plain.surf\n"
+                                "[ load ${SCRIPTDIR}/sub/kidney left.surf ] setLabel \"kidney left\"";
+        const QString path = TestSupport::writeFile(QFileInfo(ReaderKit::tempPath("a")).path(),
+                                                    "organs.hx", text);
+        ReaderKit::MessageLog log;
+        ModelClass model;
+        QStringList files{"earlier.surf"};
+        QCOMPARE(model.loadHx(path, files), 0);
+        QCOMPARE(files, (QStringList{"earlier.surf", "heart.surf", "Liver.SURF", "sub/kidney left.surf"}));
+        QVERIFY(log.contains("endOfFile"));
+        QVERIFY(model.meshes.empty());
+
+        files.clear();
+        QCOMPARE(model.loadHx(ReaderKit::tempPath("missing.hx"), files), 2);
+        QVERIFY(files.isEmpty());
+    }
 };
-
-void TestAmira::kidney()
-{
-    ModelClass model;
-    QCOMPARE(loadNamed(model, "kidney_left.surf", kidneyFile), 0);
-    QCOMPARE(model.name, QStringLiteral("Vena_left"));
-    QCOMPARE(model.getColor(), QColor(108, 159, 237));
-    QCOMPARE(int(model.meshes.size()), 1);
-    const MeshClass &mesh = *model.meshes[0];
-    QCOMPARE(mesh.CountOfVertices, 3);
-    QCOMPARE(mesh.vertices[3], 1.0);
-    QCOMPARE(mesh.vertices[7], 1.0);
-    QCOMPARE(mesh.cellCount[3], 1);
-    QCOMPARE(mesh.cellVertices[3][0], 0);
-    QCOMPARE(mesh.cellVertices[3][2], 2);
-    QCOMPARE(mesh.zoneNumber, 0);
-}
-
-void TestAmira::naming_data()
-{
-    QTest::addColumn<QString>("base");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QColor>("colour");
-    QTest::newRow("plain, any case") << "BONE" << "Bone" << QColor(255, 255, 255);
-    QTest::newRow("expression keeps case") << "OPUKHOL" << "OPUKHOL" << QColor(164, 5, 207);
-    QTest::newRow("keyword without match") << "opykol" << "opykol" << QColor(164, 5, 207);
-    QTest::newRow("expression") << "right_opuhol" << "right_Obrazovanie" << QColor(164, 5, 207);
-    QTest::newRow("first row wins") << "krov_vena" << "Arteria_vena" << QColor(198, 30, 25);
-    QTest::newRow("lokhanki") << "Lohanki2" << "Lokhanki2" << QColor(207, 156, 48);
-    QTest::newRow("no row") << "liver" << "liver" << QColor();
-}
-
-void TestAmira::naming()
-{
-    QFETCH(QString, base);
-    QFETCH(QColor, colour);
-    const SurfaceNaming n = nameSurface(base);
-    QTEST(n.name, "name");
-    QCOMPARE(n.matched(), colour.isValid());
-    if (colour.isValid())
-        QCOMPARE(QColor(n.red, n.green, n.blue), colour);
-
-    // Without a match the model keeps its file name, suffix and all.
-    ModelClass model;
-    QCOMPARE(loadNamed(model, base + ".surf", kidneyFile), 0);
-    QCOMPARE(model.name, colour.isValid() ? n.name : base + ".surf");
-}
-
-void TestAmira::russianDisplayWord()
-{
-    Q_INIT_RESOURCE(translations);
-    QTranslator ru;
-    QVERIFY(ru.load(QStringLiteral(":/ru_translate")));
-    QCoreApplication::installTranslator(&ru);
-    QCOMPARE(nameSurface("kidney_left").name, QStringLiteral("Вена_left"));
-    QCoreApplication::removeTranslator(&ru);
-}
-
-void TestAmira::patchesJoin()
-{
-    QVector<std::array<float, 3>> v;
-    for (int i = 0; i < 12; ++i)
-        v.append({float(i), 0, float(i % 3)});
-    Triangles ten(10, {1, 2, 3}), twenty(20, {10, 11, 12});
-    ModelClass model;
-    QCOMPARE(loadNamed(model, "parts.surf", surf(v, {ten, Triangles(), twenty})), 0);
-    const MeshClass &mesh = *model.meshes[0];
-    QCOMPARE(mesh.cellCount[3], 30);
-    QCOMPARE(mesh.cellVertices[3][29 * 3 + 2], 11);
-    QCOMPARE(mesh.cellVertices[3][9 * 3], 0);
-}
-
-void TestAmira::malformed_data()
-{
-    ReaderKit::addMalformedColumns();
-    ReaderKit::addMalformedRow("no vertices", "# HyperSurface\nPatches 1\n", ERROR_NO_POINTS);
-    ReaderKit::addMalformedRow("long count", surf(threeVertices, {}, "Vertices " + QByteArray(120, '0') + "3\n"),
-                               ERROR_FILETYPE);
-    ReaderKit::addMalformedRow("zero vertices", surf({}, {}), ERROR_FILETYPE);
-    ReaderKit::addMalformedRow("negative vertices", surf(threeVertices, {}, "Vertices -3\n"), ERROR_FILETYPE);
-    ReaderKit::addMalformedRow("huge vertices", surf(threeVertices, {}, "Vertices 2000000000\n"),
-                               ERROR_UNEXPECTED_END);
-    ReaderKit::addMalformedRow("count beyond int", surf(threeVertices, {}, "Vertices 99999999999\n"),
-                               ERROR_FILETYPE);
-    ReaderKit::addMalformedRow("cut vertices", kidneyFile.left(kidneyFile.indexOf("Vertices") + 20),
-                               ERROR_UNEXPECTED_END);
-    ReaderKit::addMalformedRow("cut triangles", kidneyFile.left(kidneyFile.size() - 6), ERROR_UNEXPECTED_END);
-    ReaderKit::addMalformedRow("negative triangles",
-                               QByteArray(kidneyFile).replace("Triangles 1", "Triangles -1"), ERROR_FILETYPE);
-    ReaderKit::addMalformedRow("huge triangles",
-                               QByteArray(kidneyFile).replace("Triangles 1", "Triangles 900000000"),
-                               ERROR_UNEXPECTED_END);
-    ReaderKit::addHostileRows(ERROR_NO_POINTS, ERROR_NO_POINTS);
-}
-
-void TestAmira::malformed()
-{
-    ReaderKit::runMalformed(QStringLiteral(".surf"));
-}
-
-void TestAmira::script()
-{
-    const QString path = tempPath("scene.hx");
-    TestSupport::writeFile(QFileInfo(path).absolutePath(), "scene.hx",
-                           "# Amira Script\n"
-                           "[ load ${SCRIPTDIR}/heart.surf ] setLabel heart\n"
-                           "  [ load ${SCRIPTDIR}/Liver.SURF ] setLabel liver  \n"
-                           "load ${SCRIPTDIR}/lung.surf\n"
-                           "[ load ${SCRIPTDIR}/notes.txt ] setLabel notes\n");
-    ModelClass model;
-    QStringList names;
-    QCOMPARE(model.loadHx(path, names), 0);
-    QCOMPARE(names, QStringList({"heart.surf", "Liver.SURF"}));
-    QCOMPARE(model.loadHx(tempPath("missing.hx"), names), int(ERROR_OPEN));
-    QCOMPARE(names.size(), 2);
-}
 
 QTEST_MAIN(TestAmira)
 #include "tst_amira.moc"

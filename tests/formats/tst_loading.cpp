@@ -125,6 +125,8 @@ private slots:
         QTest::newRow("only comments") << QByteArray("#a\n#b\n") << true
                                        << QStringList{""} << QList<int>{3};
         QTest::newRow("empty") << QByteArray() << true << QStringList{""} << QList<int>{1};
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF# c\nx") << true
+                                         << QStringList{"x", ""} << QList<int>{2, 3};
         QTest::newRow("lone CR inside") << QByteArray("a\rb\n") << false
                                         << QStringList{"a\rb", ""} << QList<int>{1, 2};
     }

@@ -35,10 +35,15 @@ Catalogue readCatalogue(const QString &path)
     return out;
 }
 
-// Texts the program asks to translate that stay out of the catalogue on purpose, so that
-// the title reads the same in both languages.
+// Texts the program asks to translate that stay out of the catalogue on purpose: the title
+// reads the same in both languages, and the names of isosurface models and meshes are
+// passed through the translation without entries of their own.
 const QStringList untranslated = {QStringLiteral("MainWindow/Vistrel v1.1.259"),
-                                  QStringLiteral("GLWidget/Vistrel")};
+                                  QStringLiteral("GLWidget/Vistrel"),
+                                  QStringLiteral("ModelClass/Iso("),
+                                  QStringLiteral("ModelClass/="),
+                                  QStringLiteral("ModelClass/)"),
+                                  QStringLiteral("ModelClass/Isosurface ")};
 
 } // namespace
 

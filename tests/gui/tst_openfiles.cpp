@@ -34,6 +34,8 @@ private slots:
     void dropFolderOpensFilesByName();
     void scriptOpensListedSurfaces();
     void removeMeshDeletesSubtree();
+    void saveChoosesWriterByFilter_data();
+    void saveChoosesWriterByFilter();
 
 private:
     QString write(const QString &name, const QByteArray &contents)
@@ -244,6 +246,42 @@ void TestOpenFiles::removeMeshDeletesSubtree()
     QCOMPARE(view->modelList.at(1), b);
     QCOMPARE(view->modelList.currentIndex(), 0);
     QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
+}
+
+void TestOpenFiles::saveChoosesWriterByFilter_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("binary");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("off") << "OFF(*.off)" << false << "out.off" << QByteArray("OFF");
+    QTest::newRow("obj lower case") << "obj(*.obj)" << false << "out.obj" << QByteArray();
+    QTest::newRow("text stl") << "STL(*.stl)" << false << "out.stl" << QByteArray("solid");
+    QTest::newRow("binary stl") << "STL(*.stl)" << true << "out.stl" << QByteArray();
+    QTest::newRow("no writer") << "XYZ(*.xyz)" << false << "" << QByteArray();
+}
+
+void TestOpenFiles::saveChoosesWriterByFilter()
+{
+    QFETCH(QString, filter);
+    QFETCH(bool, binary);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, start);
+    auto win = showWindow();
+    QVERIFY(win);
+    QVERIFY(win->openFileByPath(write("tri.off", triangle)) == 1);
+    QTemporaryDir out;
+    QCOMPARE(win->ui.glWidget->saveModel(filter, out.filePath("out.any"), binary), 0);
+    const QStringList files = QDir(out.path()).entryList(QDir::Files);
+    QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
+    if (written.isEmpty())
+        return;
+    QFile f(out.filePath(written));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.startsWith(start));
+    if (written == "out.stl")
+        QCOMPARE(bytes.startsWith("solid"), !binary);
 }
 
 QTEST_MAIN(TestOpenFiles)

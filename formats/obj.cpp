@@ -1,0 +1,81 @@
+#include "formats/obj.h"
+
+#include "formats/formatsupport.h"
+#include "formats/linereader.h"
+#include "formats/writerhelpers.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <limits>
+
+namespace {
+
+// The vertex number of a face corner such as "7", "7/2" or "7//3": the part before the first
+// "/", as an integer.
+int cornerVertex(const Field &corner)
+{
+    Field number = corner;
+    const void *slash = std::memchr(corner.p, '/', size_t(corner.n));
+    if (slash)
+        number.n = int(static_cast<const char *>(slash) - corner.p);
+    return fieldToInt(number);
+}
+
+void readObjMesh(LineReader &in, int &counter, MeshClass &mesh)
+{
+    CornerCellTable cells(mesh);
+    reserveOrThrow(mesh.vertices, 3 * 1024);
+    size_t vertexCount = 0;
+    Field line;
+    QVector<Field> f;
+    f.reserve(128);
+    for (;;) {
+        readNextDataLine(in, line, counter);
+        if (line.n == 0)
+            break;
+        splitAtBlanks(line, f);
+        if (f[0] == "v") {
+            if (vertexCount >= size_t(std::numeric_limits<int>::max()))
+                throw ERROR_NO_MEMORY;
+            reserveOrThrow(mesh.vertices, (vertexCount + 1) * 3);
+            double *xyz = mesh.vertices.data() + vertexCount * 3;
+            // Missing coordinates of a short "v" line are 0.
+            for (int k = 0; k < 3; ++k)
+                xyz[k] = k + 1 < f.size() ? fieldToDouble(f[k + 1]) : 0.0;
+            ++vertexCount;
+        } else if (f[0] == "f") {
+            const int n = f.size() - 1;
+            if (n > CELL_MAX_POLYGON)
+                throw ERROR_PRIMITIVE_TYPE;
+            if (n < 1)
+                continue; // a face without corners adds nothing
+            int *corners = cells.append(n);
+            for (int k = 0; k < n; ++k)
+                corners[k] = indexFromNumber(cornerVertex(f[k + 1]));
+        }
+    }
+    if (vertexCount == 0)
+        throw ERROR_NO_POINTS;
+    trimOrThrow(mesh.vertices, vertexCount * 3);
+    mesh.CountOfVertices = int(vertexCount);
+    cells.finish();
+}
+
+} // namespace
+
+int ModelClass::loadOBJ(const QString &path)
+{
+    return loadTextMesh(*this, path, readObjMesh);
+}
+
+int ModelClass::saveOBJ(const QString &fileName)
+{
+    return writeTextFile(outputPath(fileName, QStringLiteral(".obj")), [&](QTextStream &out) {
+        forEachModelVertex(*this, [&](const double *p) {
+            out << "v " << realText(p[0]) << ' ' << realText(p[1]) << ' ' << realText(p[2])
+                << '\n';
+        });
+        writeFaces(out, false, 1, false);
+    });
+}

@@ -1,0 +1,711 @@
+#include "formats/vtk.h"
+
+#include "formats/linereader.h"
+#include "formats/textinput.h"
+#include "formats/writerhelpers.h"
+#include "model/modelclass.h"
+#include "model/viewsettings.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+enum Dataset { UNSTRUCTURED_GRID = 1, POLYDATA = 2, STRUCTURED_GRID = 3, STRUCTURED_POINTS = 4 };
+
+// Data sets by the keyword of the fourth line, first hit wins.
+const struct {
+    const char *keyword;
+    Dataset kind;
+} datasets[] = {
+    {"UNSTRUCTURED_GRID", UNSTRUCTURED_GRID},
+    {"POLYDATA", POLYDATA},
+    {"STRUCTURED_GRID", STRUCTURED_GRID},
+    {"STRUCTURED_POINTS", STRUCTURED_POINTS},
+};
+
+// The VTK cell types the reader builds: the block's cell type and the ids it takes.
+struct VtkCell {
+    int vtkType;
+    int cellType;
+    int ids;
+};
+
+const VtkCell readableCells[] = {
+    {5, CELL_TRIANGLE, 3},       {9, CELL_QUAD, 4},     {10, CELL_TETRAHEDRON, 4},
+    {11, CELL_HEXAHEDRON, 8},    {12, CELL_HEXAHEDRON, 8}, {13, CELL_PRISM, 6},
+    {14, CELL_PYRAMID, 5},
+};
+
+const VtkCell *readableCell(int vtkType)
+{
+    for (const VtkCell &c : readableCells)
+        if (c.vtkType == vtkType)
+            return &c;
+    return nullptr;
+}
+
+// An upper bound for the values the rest of the input can hold (a byte each), against which
+// counts from the file are checked before allocating.
+qint64 valuesThatFit(LineReader &in)
+{
+    return in.bytesLeft() + 1;
+}
+
+// An int array that grows by doubling, for the reader's running lists.
+struct IntList {
+    HeapArray<int> a;
+    size_t n = 0;
+    void push(int v)
+    {
+        need(a.reserveFor(n + 1), ERROR_NO_MEMORY);
+        a[n++] = v;
+    }
+};
+
+// A name taken from the file's bytes.
+QString nameText(const Field &f)
+{
+    return QString::fromUtf8(f.p, f.n);
+}
+
+// A material number from a cell value: truncated toward zero, held inside the int range.
+int truncateToInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= double(INT_MAX))
+        return INT_MAX;
+    if (v <= double(INT_MIN))
+        return INT_MIN;
+    return int(v);
+}
+
+} // namespace
+
+// State of one file being read.
+struct VtkInput : TextInput {
+    using TextInput::TextInput;
+
+    // A line that ended the header of structured points and is handled by the sections.
+    QByteArray pending;
+
+    void nextLine()
+    {
+        readNextLine(in, line, counter);
+        splitAtBlanks(line, tokens);
+    }
+    QByteArray upper() const { return line.bytes().toUpper(); }
+    int intAt(int i) const { return i < tokens.size() ? fieldToInt(tokens[i]) : 0; }
+    double realAt(int i) const { return i < tokens.size() ? fieldToDouble(tokens[i]) : 0.0; }
+    bool atEnd() { return in.atEnd(); }
+    // Reads lines while the input lasts and hands each value to `take` until it says it has
+    // enough; false when the input ended first.
+    template <class Take>
+    bool readValues(Take take)
+    {
+        while (!in.atEnd()) {
+            nextLine();
+            for (const Field &t : tokens)
+                if (!take(t))
+                    return true;
+        }
+        return false;
+    }
+};
+
+int vtkCellType(int cellType)
+{
+    switch (cellType) {
+    case CELL_POINT: return 1;
+    case CELL_SEGMENT: return 3;
+    case CELL_TRIANGLE: return 5;
+    case CELL_QUAD: return 9;
+    case CELL_TETRAHEDRON: return 10;
+    case CELL_PYRAMID: return 14;
+    case CELL_PRISM: return 13;
+    case CELL_HEXAHEDRON: return 12;
+    default: return cellType > CELL_QUAD && cellType <= CELL_MAX_POLYGON ? 7 : 0;
+    }
+}
+
+int ModelClass::readPointData(HeapTable<double> &funcs, HeapArray<unsigned char> &flags,
+                              int &functionCount, int vertexCount, int components,
+                              VtkInput &input)
+{
+    const int before = functionCount;
+    auto takeBack = [&] {
+        funcs.resize(size_t(before));
+        flags.resize(size_t(before));
+        functionCount = before;
+        for (int c = 0; c < components && !vertexFunctionNames.isEmpty(); ++c)
+            vertexFunctionNames.removeLast();
+        return -1;
+    };
+    // Values the rest of the file cannot hold would run into its end: taken back at once.
+    if (qint64(vertexCount) * components > valuesThatFit(input.in)) {
+        while (!input.atEnd())
+            input.nextLine();
+        return takeBack();
+    }
+    need(funcs.resize(size_t(before + components)), ERROR_NO_MEMORY);
+    need(flags.resize(size_t(before + components)), ERROR_NO_MEMORY);
+    for (int c = 0; c < components; ++c)
+        need(funcs[size_t(before + c)].allocate(size_t(vertexCount)), ERROR_NO_MEMORY);
+    const qint64 total = qint64(vertexCount) * components;
+    qint64 k = 0;
+    const bool complete = total == 0 || input.readValues([&](const Field &t) {
+        funcs[size_t(before + k % components)][size_t(k / components)] = fieldToDouble(t);
+        return ++k < total;
+    });
+    if (!complete)
+        return takeBack();
+    functionCount = before + components;
+    return 0;
+}
+
+int ModelClass::readCellData(HeapTable<double> &cellFuncs, int &cellFunctionCount, int cellCount,
+                             VtkInput &input)
+{
+    const int before = cellFunctionCount;
+    auto takeBack = [&] {
+        cellFuncs.resize(size_t(before));
+        if (!cellFunctionNames.isEmpty())
+            cellFunctionNames.removeLast();
+        return -1;
+    };
+    if (cellCount > valuesThatFit(input.in)) {
+        while (!input.atEnd())
+            input.nextLine();
+        return takeBack();
+    }
+    need(cellFuncs.resize(size_t(before + 1)), ERROR_NO_MEMORY);
+    HeapArray<double> &values = cellFuncs[size_t(before)];
+    need(values.allocate(size_t(cellCount)), ERROR_NO_MEMORY);
+    int k = 0;
+    if (cellCount > 0 && !input.readValues([&](const Field &t) {
+            values[size_t(k)] = fieldToDouble(t);
+            return ++k < cellCount;
+        }))
+        return takeBack();
+    cellFunctionCount = before + 1;
+    return 0;
+}
+
+int ModelClass::readIntList(HeapTable<double> &lists, int valueCount, VtkInput &input,
+                            bool named)
+{
+    const size_t before = lists.size();
+    auto takeBack = [&] {
+        lists.resize(before);
+        if (named && !cellFunctionNames.isEmpty())
+            cellFunctionNames.removeLast();
+        return -1;
+    };
+    if (valueCount > valuesThatFit(input.in)) {
+        while (!input.atEnd())
+            input.nextLine();
+        return takeBack();
+    }
+    need(lists.resize(before + 1), ERROR_NO_MEMORY);
+    HeapArray<double> &values = lists[before];
+    need(values.allocate(size_t(valueCount)), ERROR_NO_MEMORY);
+    int k = 0;
+    if (valueCount > 0 && !input.readValues([&](const Field &t) {
+            values[size_t(k)] = fieldToDouble(t);
+            return ++k < valueCount;
+        }))
+        return takeBack();
+    return 0;
+}
+
+int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ERROR_OPEN;
+    const bool asCellFunc = settings && settings->loadAsCellFunc;
+    VtkInput input(&file);
+    auto mesh = std::make_unique<MeshClass>();
+    auto grid = std::make_unique<GridClass>();
+    // A failed read leaves the model's function names as they were.
+    ModelRollback rollback(*this);
+    try {
+        // Header: version line, title, "ASCII", data set.
+        input.nextLine();
+        input.nextLine();
+        name = nameText(input.line);
+        input.nextLine();
+        if (!(input.line == "ASCII")) {
+            qDebug() << "Binary format detected!";
+            throw ERROR_OPEN;
+        }
+        input.nextLine();
+        const QByteArray datasetLine = input.upper();
+        int kind = 0;
+        for (const auto &d : datasets)
+            if (datasetLine.contains(d.keyword)) {
+                kind = d.kind;
+                break;
+            }
+        need(kind != 0, ERROR_FILETYPE);
+        const bool structured = kind >= STRUCTURED_GRID;
+        BasicClass &block = structured ? static_cast<BasicClass &>(*grid) : *mesh;
+
+        qint64 pointCount = 0;
+        qint64 cellCount = 0;
+        if (kind == STRUCTURED_POINTS) {
+            int dims[3] = {1, 1, 1};
+            double spacing[3] = {1, 1, 1};
+            double origin[3] = {0, 0, 0};
+            for (int examined = 0; examined < 3 && !input.atEnd(); ++examined) {
+                readNextDataLine(input.in, input.line, input.counter);
+                splitAtBlanks(input.line, input.tokens);
+                const QByteArray up = input.upper();
+                if (up.contains("DIMENSIONS")) {
+                    for (int a = 0; a < 3; ++a)
+                        dims[a] = a + 1 < input.tokens.size() ? input.intAt(a + 1) : dims[a];
+                } else if (up.contains("ASPECT_RATIO") || up.contains("SPACING")) {
+                    for (int a = 0; a < 3; ++a)
+                        spacing[a] = a + 1 < input.tokens.size() ? input.realAt(a + 1) : spacing[a];
+                } else if (up.contains("ORIGIN")) {
+                    for (int a = 0; a < 3; ++a)
+                        origin[a] = a + 1 < input.tokens.size() ? input.realAt(a + 1) : origin[a];
+                } else {
+                    input.pending = input.line.bytes();
+                    break;
+                }
+            }
+            need(dims[0] >= 1 && dims[1] >= 1 && dims[2] >= 1, ERROR_NO_POINTS);
+            pointCount = qint64(dims[0]) * dims[1] * dims[2];
+            // A lattice given by its dimensions alone holds no values in the file; it is
+            // still kept to a size that the rest of the file could carry data for.
+            need(pointCount <= std::max<qint64>(input.in.bytesLeft(), 1 << 20), ERROR_NO_MEMORY);
+            grid->I = dims[0];
+            grid->J = dims[1];
+            grid->K = dims[2];
+            grid->CountOfVertices = int(pointCount);
+            need(grid->vertices.allocate(size_t(pointCount) * 3), ERROR_NO_MEMORY);
+            double *p = grid->vertices.data();
+            for (int k = 0; k < dims[2]; ++k)
+                for (int j = 0; j < dims[1]; ++j)
+                    for (int i = 0; i < dims[0]; ++i) {
+                        *p++ = i * spacing[0] + origin[0];
+                        *p++ = j * spacing[1] + origin[1];
+                        *p++ = k * spacing[2] + origin[2];
+                    }
+            cellCount = grid->cellCountTotal();
+        } else {
+            bool found = false;
+            while (!found && !input.atEnd()) {
+                readNextDataLine(input.in, input.line, input.counter);
+                splitAtBlanks(input.line, input.tokens);
+                const QByteArray up = input.upper();
+                if (kind == STRUCTURED_GRID && up.contains("DIMENSIONS")) {
+                    grid->I = input.intAt(1);
+                    grid->J = input.intAt(2);
+                    grid->K = input.intAt(3);
+                } else if (up.contains("POINTS")) {
+                    found = true;
+                }
+            }
+            need(found, ERROR_NO_POINTS);
+            pointCount = input.intAt(1);
+            if (kind == STRUCTURED_GRID) {
+                // The points must fill the lattice the dimensions give.
+                need(grid->I >= 1 && grid->J >= 1 && grid->K >= 1
+                         && pointCount == qint64(grid->I) * grid->J * grid->K,
+                     ERROR_FILETYPE);
+                cellCount = grid->cellCountTotal();
+            }
+            need(pointCount >= 0, ERROR_NO_POINTS);
+            need(pointCount * 3 <= valuesThatFit(input.in), ERROR_NO_POINTS);
+            block.CountOfVertices = int(pointCount);
+            need(block.vertices.allocate(size_t(pointCount) * 3), ERROR_NO_MEMORY);
+            double *xyz = block.vertices.data();
+            const qint64 total = pointCount * 3;
+            qint64 k = 0;
+            need(total == 0 || input.readValues([&](const Field &t) {
+                     xyz[k] = fieldToDouble(t);
+                     return ++k < total;
+                 }),
+                 ERROR_NO_POINTS);
+        }
+
+        // Sections, told apart by keywords anywhere in a line.
+        IntList cellIds;       // the ids of all cells, one cell after another
+        IntList cellStarts;    // where each cell's ids begin in cellIds
+        IntList cellTypes;     // one VTK type per cell
+        HeapTable<double> cellLists;
+        int dataMode = 0;
+        auto pushCell = [&](int first, int count) {
+            cellStarts.push(int(cellIds.n));
+            for (int i = 0; i < count; ++i)
+                cellIds.push(input.intAt(first + i));
+        };
+        auto refuseInStructured = [&](const char *record) {
+            if (structured) {
+                qDebug().noquote() << record << "in structured class";
+                throw ERROR_PRIMITIVE_TYPE;
+            }
+        };
+        // A count of records, each on a line of its own, that the file can hold.
+        auto recordCount = [&](int count) {
+            need(count >= 0 && count <= valuesThatFit(input.in), ERROR_UNEXPECTED_END);
+            return count;
+        };
+        auto nextRecordLine = [&]() {
+            need(!input.atEnd(), ERROR_UNEXPECTED_END);
+            input.nextLine();
+        };
+        bool stop = false;
+        while (!stop && (!input.pending.isEmpty() || !input.atEnd())) {
+            QByteArray held;
+            if (!input.pending.isEmpty()) {
+                held.swap(input.pending);
+                input.line = Field{held.constData(), held.size()};
+                splitAtBlanks(input.line, input.tokens);
+            } else {
+                input.nextLine();
+            }
+            const QByteArray up = input.upper();
+            if (up.contains("CELLS")) {
+                const int n = recordCount(input.intAt(1));
+                // A grid's cells follow from its sizes.
+                if (!structured)
+                    cellCount = n;
+                for (int c = 0; c < n; ++c) {
+                    nextRecordLine();
+                    const int m = input.intAt(0);
+                    need(m >= 0 && m < input.tokens.size(), ERROR_UNEXPECTED_END);
+                    pushCell(1, m);
+                }
+            } else if (up.contains("CELL_TYPES")) {
+                refuseInStructured("CELL_TYPES");
+                if (input.intAt(1) != cellCount)
+                    qDebug() << "ahtung! ne shoditso!";
+                const qint64 n = recordCount(int(cellCount));
+                qint64 read = 0;
+                while (read < n) {
+                    nextRecordLine();
+                    for (int i = 0; i < input.tokens.size() && read < n; ++i, ++read) {
+                        const int type = fieldToInt(input.tokens[i]);
+                        if (!readableCell(type))
+                            qDebug().noquote().nospace() << "Unknow element " << type;
+                        cellTypes.push(type);
+                    }
+                }
+            } else if (up.contains("FIELD")) {
+                const int arrays = input.tokens.size() < 3 ? 1 : input.intAt(2);
+                for (int a = 0; a < arrays && !input.atEnd(); ++a) {
+                    input.nextLine();
+                    const QByteArray first = input.tokens.isEmpty() ? QByteArray()
+                                                                    : input.tokens[0].bytes().toUpper();
+                    const int nameToken = first.contains("FIELD") || first.contains("LOOKUP_TABLE") ? 1 : 0;
+                    const QString arrayName = nameToken < input.tokens.size()
+                        ? nameText(input.tokens[nameToken]) : QString();
+                    const int components = input.intAt(1);
+                    const int tuples = input.intAt(2);
+                    const bool pointArray = tuples == pointCount && components == 1;
+                    const bool cellArray = tuples == cellCount && components == 1;
+                    // Under CELL_DATA an array of one value per cell is cell data, even when
+                    // there are as many points as cells.
+                    if (pointArray && !(cellArray && dataMode == 2)) {
+                        vertexFunctionNames.append(arrayName);
+                        readPointData(block.vertFuncs, block.vertFuncFlags, block.CountOfFunctions,
+                                      block.CountOfVertices, 1, input);
+                    } else if (cellArray && !structured) {
+                        if (asCellFunc) {
+                            const int t = first.contains("SCALARS") ? 1 : 0;
+                            cellFunctionNames.append(t < input.tokens.size() ? nameText(input.tokens[t])
+                                                                             : QString());
+                        }
+                        readIntList(cellLists, int(cellCount), input, asCellFunc);
+                    } else if (cellArray) {
+                        cellFunctionNames.append(arrayName);
+                        readCellData(grid->cellFuncs, grid->countOfCF, grid->cellCountTotal(), input);
+                    } else {
+                        const qint64 values = qint64(components) * tuples;
+                        qint64 seen = 0;
+                        while (seen < values && !input.atEnd()) {
+                            input.nextLine();
+                            seen += input.tokens.size();
+                        }
+                    }
+                }
+            } else if (up.contains("POINT_DATA")) {
+                dataMode = input.intAt(1) == pointCount ? 1 : -1;
+            } else if (up.contains("SCALARS") && dataMode == 1) {
+                const int last = input.tokens.size() - 1;
+                const bool counted = last >= 1 && input.tokens[last].n > 0
+                    && input.tokens[last].p[0] >= '0' && input.tokens[last].p[0] <= '9';
+                const int components = counted ? input.intAt(last) : 1;
+                const int typeWord = counted ? last - 1 : last;
+                QString base;
+                for (int i = 1; i < typeWord; ++i)
+                    base += nameText(input.tokens[i]) + QLatin1Char(' ');
+                if (!input.atEnd())
+                    input.nextLine();
+                if (components > 0
+                    && qint64(components) * block.CountOfVertices <= valuesThatFit(input.in)) {
+                    for (int c = 0; c < components; ++c)
+                        vertexFunctionNames.append(base + QString::number(c));
+                    readPointData(block.vertFuncs, block.vertFuncFlags, block.CountOfFunctions,
+                                  block.CountOfVertices, components, input);
+                } else if (components > 0) {
+                    while (!input.atEnd())
+                        input.nextLine();
+                }
+            } else if (up.contains("POLYGONS")) {
+                refuseInStructured("POLYGONS");
+                const int n = recordCount(input.intAt(1));
+                for (int c = 0; c < n; ++c) {
+                    nextRecordLine();
+                    const int m = input.intAt(0);
+                    need(m >= 0 && m < input.tokens.size(), ERROR_UNEXPECTED_END);
+                    cellTypes.push(m == 3 ? 5 : m == 4 ? 9 : 7);
+                    pushCell(1, m);
+                }
+                cellCount = qint64(cellStarts.n);
+            } else if (up.contains("CELL_DATA")) {
+                dataMode = input.intAt(1) == cellCount ? 2 : -1;
+            } else if (up.contains("SCALARS") && dataMode == 2) {
+                if (input.tokens.size() > 3 && input.intAt(3) != 1) {
+                    stop = true;
+                    continue;
+                }
+                const bool named = asCellFunc && !structured;
+                if (named) {
+                    const bool first = input.tokens[0].bytes().toUpper().contains("SCALARS");
+                    const int t = first ? 1 : 0;
+                    cellFunctionNames.append(t < input.tokens.size() ? nameText(input.tokens[t]) : QString());
+                }
+                if (!input.atEnd())
+                    input.nextLine();
+                readIntList(cellLists, int(cellCount), input, named);
+            } else if (up.contains("TRIANGLE_STRIPS")) {
+                refuseInStructured("TRIANGLE_STRIPS");
+                const int n = recordCount(input.intAt(1));
+                for (int s = 0; s < n; ++s) {
+                    nextRecordLine();
+                    const int m = input.intAt(0);
+                    need(m >= 0 && m < input.tokens.size(), ERROR_UNEXPECTED_END);
+                    for (int i = 1; i + 2 <= m; ++i) {
+                        cellTypes.push(5);
+                        pushCell(i, 3);
+                    }
+                }
+                cellCount = qint64(cellStarts.n);
+            }
+        }
+
+        if (!structured) {
+            MeshClass &m = *mesh;
+            std::fill(m.cellCount, m.cellCount + CELL_TYPE_COUNT, 0);
+            const size_t cells = std::min(cellTypes.n, cellStarts.n);
+            auto idCount = [&](size_t c) {
+                const size_t end = c + 1 < cellStarts.n ? size_t(cellStarts.a[c + 1]) : cellIds.n;
+                return end - size_t(cellStarts.a[c]);
+            };
+            // Which cells are built; the others are left out without shifting the rest.
+            HeapArray<const VtkCell *> built;
+            need(built.allocate(cells), ERROR_NO_MEMORY);
+            for (size_t c = 0; c < cells; ++c) {
+                const VtkCell *cell = readableCell(cellTypes.a[c]);
+                if (!cell || idCount(c) < size_t(cell->ids)) {
+                    qDebug().noquote() << "Unknow element in VTK! line:" << c << "elem"
+                                       << cellTypes.a[c];
+                    continue;
+                }
+                built[c] = cell;
+                ++m.cellCount[cell->cellType];
+            }
+            const int listCount = int(cellLists.size());
+            const bool asFuncs = listCount > 0 && asCellFunc;
+            const bool asMaterials = listCount > 0 && !asCellFunc;
+            need(m.cellVertices.allocate(CELL_TYPE_COUNT), ERROR_NO_MEMORY);
+            if (asFuncs) {
+                need(m.cellFuncs.allocate(CELL_TYPE_COUNT), ERROR_NO_MEMORY);
+                m.countOfCF = listCount;
+            }
+            if (asMaterials)
+                need(m.cellMaterials.allocate(CELL_TYPE_COUNT), ERROR_NO_MEMORY);
+            for (int t = 0; t < CELL_TYPE_COUNT; ++t) {
+                if (m.cellCount[t] == 0)
+                    continue;
+                const size_t n = size_t(m.cellCount[t]);
+                need(m.cellVertices[t].allocate(n * size_t(nodesOf(t))), ERROR_NO_MEMORY);
+                if (asFuncs)
+                    need(m.cellFuncs[t].allocate(n * size_t(listCount)), ERROR_NO_MEMORY);
+                if (asMaterials)
+                    need(m.cellMaterials[t].allocate(n), ERROR_NO_MEMORY);
+            }
+            int placed[CELL_TYPE_COUNT] = {};
+            for (size_t c = 0; c < cells; ++c) {
+                const VtkCell *cell = built[c];
+                if (!cell)
+                    continue;
+                const int t = cell->cellType;
+                const size_t slot = size_t(placed[t]++);
+                int *ids = m.cellVertices[t].data() + slot * size_t(cell->ids);
+                std::copy_n(cellIds.a.data() + cellStarts.a[c], cell->ids, ids);
+                if (cell->vtkType == 11) {
+                    std::swap(ids[2], ids[3]);
+                    std::swap(ids[6], ids[7]);
+                }
+                auto value = [&](int list) {
+                    const HeapArray<double> &l = cellLists[size_t(list)];
+                    return c < l.size() ? l[c] : 0.0;
+                };
+                for (int l = 0; asFuncs && l < listCount; ++l)
+                    m.cellFuncs[t][slot * size_t(listCount) + size_t(l)] = value(l);
+                if (asMaterials)
+                    m.cellMaterials[t][slot] = truncateToInt(value(0));
+            }
+            meshes.push_back(std::move(mesh));
+        } else {
+            grids.push_back(std::move(grid));
+        }
+    } catch (errors code) {
+        return rollback.fail(code, input.counter);
+    } catch (...) {
+        return rollback.fail(ERROR_UNKNOWN, input.counter);
+    }
+    return NO_ERROR;
+}
+
+int ModelClass::saveVTK(const QString &fileName)
+{
+    QSaveFile file(outputPath(fileName, QStringLiteral(".vtk")));
+    if (!openOutput(file))
+        return ERROR_OPEN;
+    try {
+        QTextStream out(&file);
+        out.setCodec("UTF-8");
+        out << "# vtk DataFile Version 3.0\n" << displayName() << "\nASCII\nDATASET UNSTRUCTURED_GRID\n";
+
+        std::vector<const BasicClass *> blocks;
+        for (const auto &m : meshes)
+            blocks.push_back(m.get());
+        for (const auto &g : grids)
+            blocks.push_back(g.get());
+        qint64 pointCount = 0;
+        for (const BasicClass *b : blocks)
+            pointCount += b->CountOfVertices;
+        out << "POINTS " << pointCount << " double\n";
+        for (const BasicClass *b : blocks)
+            for (int v = 0; v < b->CountOfVertices; ++v) {
+                const double *p = b->vertices.data() + 3 * size_t(v);
+                out << realText(p[0]) << ' ' << realText(p[1]) << ' ' << realText(p[2]) << '\n';
+            }
+
+        auto gridCells = [](const GridClass &g) {
+            return qint64(std::max(g.I - 1, 0)) * std::max(g.J - 1, 0) * std::max(g.K - 1, 0);
+        };
+        auto hasCells = [](const MeshClass &m, int t) {
+            return m.cellCount[t] > 0 && m.cellVertices && m.cellVertices[t];
+        };
+        qint64 cellCount = 0;
+        qint64 idTotal = 0;
+        for (const auto &m : meshes)
+            for (int t = 0; t < CELL_TYPE_COUNT; ++t)
+                if (hasCells(*m, t)) {
+                    cellCount += m->cellCount[t];
+                    idTotal += qint64(nodesOf(t)) * m->cellCount[t];
+                }
+        for (const auto &g : grids) {
+            cellCount += gridCells(*g);
+            idTotal += 8 * gridCells(*g);
+        }
+        if (cellCount > 0) {
+            out << "CELLS " << cellCount << ' ' << cellCount + idTotal << '\n';
+            int first = 0;
+            for (const auto &m : meshes) {
+                for (int t = 0; t < CELL_TYPE_COUNT; ++t) {
+                    if (!hasCells(*m, t))
+                        continue;
+                    const int n = nodesOf(t);
+                    const int *ids = m->cellVertices[t].data();
+                    for (int c = 0; c < m->cellCount[t]; ++c, ids += n) {
+                        out << n;
+                        for (int k = 0; k < n; ++k)
+                            out << ' ' << first + ids[k];
+                        out << '\n';
+                    }
+                }
+                first += m->CountOfVertices;
+            }
+            for (const auto &g : grids) {
+                writeGridHexahedra(out, g.get(), first - 1, false);
+                first += g->CountOfVertices;
+            }
+            out << "CELL_TYPES " << cellCount << '\n';
+            for (const auto &m : meshes)
+                for (int t = 0; t < CELL_TYPE_COUNT; ++t)
+                    if (hasCells(*m, t))
+                        for (int c = 0; c < m->cellCount[t]; ++c)
+                            out << vtkCellType(t) << '\n';
+            for (const auto &g : grids)
+                for (qint64 c = gridCells(*g); c > 0; --c)
+                    out << "12\n";
+        }
+
+        // One run of values per function over the points of every block; a block without
+        // the function gives 0.
+        int functionCount = 0;
+        if (!meshes.empty())
+            functionCount = std::max(functionCount, meshes[0]->CountOfFunctions);
+        if (!grids.empty())
+            functionCount = std::max(functionCount, grids[0]->CountOfFunctions);
+        if (functionCount > 0) {
+            out << "POINT_DATA " << pointCount << '\n';
+            for (int f = 0; f < functionCount; ++f) {
+                const QString fname = vertexFunctionNames.value(f, QStringLiteral("function%1").arg(f));
+                out << "SCALARS " << fname << " float\nLOOKUP_TABLE default\n";
+                for (const BasicClass *b : blocks) {
+                    const bool has = f < b->CountOfFunctions && size_t(f) < b->vertFuncs.size()
+                        && b->vertFuncs[size_t(f)].size() >= size_t(b->CountOfVertices);
+                    for (int v = 0; v < b->CountOfVertices; ++v)
+                        out << (has ? realText(b->vertFuncs[size_t(f)][size_t(v)]) : QStringLiteral("0"))
+                            << '\n';
+                }
+            }
+        }
+
+        // Materials of every cell in the order of CELLS; cells without one give 0.
+        if (!meshes.empty() && meshes[0]->cellMaterials) {
+            out << "CELL_DATA " << cellCount << "\nFIELD FieldData 1\nmaterial 1 " << cellCount
+                << " int\n";
+            auto writeRun = [&out](qint64 count, const int *values) {
+                for (qint64 c = 0; c < count; ++c) {
+                    out << (values ? values[c] : 0) << ' ';
+                    if ((c + 1) % 10 == 0)
+                        out << '\n';
+                }
+            };
+            for (const auto &m : meshes)
+                for (int t = 0; t < CELL_TYPE_COUNT; ++t) {
+                    if (!hasCells(*m, t))
+                        continue;
+                    const bool has = m->cellMaterials && m->cellMaterials[t]
+                        && m->cellMaterials[t].size() >= size_t(m->cellCount[t]);
+                    writeRun(m->cellCount[t], has ? m->cellMaterials[t].data() : nullptr);
+                }
+            for (const auto &g : grids)
+                writeRun(gridCells(*g), nullptr);
+            out << '\n';
+        }
+        return commitOutput(out, file);
+    } catch (errors code) {
+        return code;
+    } catch (...) {
+        return ERROR_UNKNOWN;
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "model/growbuffer.h"
+
+#include <initializer_list>
+
+class GridClass;
+class MeshClass;
+class ModelClass;
+
+// True for the zero vector, with which no plane is defined.
+inline bool isZeroVector(const double v[3])
+{
+    return v[0] == 0 && v[1] == 0 && v[2] == 0;
+}
+
+// The record of grid vertex v: x, y, z and its first n vertex-function values, as floats.
+void gridVertexRecord(const GridClass &grid, int v, int n, float *record);
+
+// What a model builder collects from one grid before it becomes (part of) a mesh: vertex
+// records of x, y, z and n vertex-function values, and cells of one or two types, each cell
+// with its vertex ids and m cell-function values. The buffers grow by doubling.
+class BuilderOutput
+{
+public:
+    // Room for `vertexCapacity` vertices and, per cell type, `idCapacity` ids and the values
+    // of `cellCapacity` cells. False when memory ran out.
+    bool start(int n, int m, std::initializer_list<int> types, size_t vertexCapacity,
+               size_t idCapacity, size_t cellCapacity);
+
+    // Appends a vertex record (x, y, z, then n values); its id, or -1 when memory ran out.
+    int addVertex(const float *record);
+    // Appends a cell of the given type: its vertex ids and its m cell-function values.
+    bool addCell(int type, const int *ids, const double *cellValues);
+    // Appends `count` new vertices from the records in the given order and the polygon of
+    // them (the cell type is the number of corners).
+    bool addPolygon(const float *const records[], const int order[], int count,
+                    const double *cellValues);
+
+    int vertexCount() const { return int(vertices.count() / stride); }
+
+    // Shrinks the buffers and moves their vertices and cells into the mesh after those it
+    // already has (ids raised by its vertex count), with zero materials. The mesh's vertex
+    // functions become the n collected ones, flagged by `flags` (the source's, may be null);
+    // with m > 0 the collected cell values become its cell functions. False when memory ran out.
+    bool appendTo(MeshClass &mesh, const unsigned char *flags);
+    // When the grid gave vertices: a new mesh of them with the grid's attributes and its
+    // vertex-function flags, appended to the result's meshes. False when memory ran out.
+    bool addMeshTo(ModelClass &result, const GridClass &grid);
+
+private:
+    struct Cells {
+        int type = 0;
+        GrowBuffer<int> ids;
+        GrowBuffer<double> values;
+    };
+    Cells *cellsOf(int type);
+
+    int n = 0;
+    int m = 0;
+    size_t stride = 3;
+    GrowBuffer<float> vertices;
+    Cells cells[2];
+    int typeCount = 0;
+};
