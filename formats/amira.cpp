@@ -1,5 +1,6 @@
 #include "formats/amira.h"
 
+#include "formats/formatsupport.h"
 #include "formats/linereader.h"
 #include "model/celltype.h"
 #include "model/modelclass.h"
@@ -123,14 +124,6 @@ void readRecords(QIODevice &file, qint64 count, T *out, Take take)
     }
 }
 
-// A 1-based vertex number as a 0-based index; the smallest int, which has no predecessor,
-// becomes the largest, out of range as well.
-int indexFromNumber(qint32 number)
-{
-    return number == std::numeric_limits<qint32>::min() ? std::numeric_limits<int>::max()
-                                                        : number - 1;
-}
-
 // The largest count of vertices or triangles whose indices still fit an int.
 constexpr qint64 SURF_MAX_COUNT = std::numeric_limits<int>::max() / 3;
 
@@ -143,14 +136,13 @@ void readSurface(QIODevice &file, MeshClass &mesh)
         vertexCount = readCount(file);
     }
     qDebug() << "Vertices:" << vertexCount;
-    if (vertexCount > SURF_MAX_COUNT || !mesh.vertices.allocate(size_t(vertexCount) * 3))
-        throw ERROR_NO_MEMORY;
+    need(vertexCount <= SURF_MAX_COUNT, ERROR_NO_MEMORY);
+    allocateOrThrow(mesh.vertices, size_t(vertexCount) * 3);
     readRecords(file, vertexCount, mesh.vertices.data(),
                 [](const uchar *p) { return double(qFromBigEndian<float>(p)); });
     mesh.CountOfVertices = int(vertexCount);
 
-    if (!mesh.cellVertices.allocate(CELL_TYPE_COUNT))
-        throw ERROR_NO_MEMORY;
+    allocateOrThrow(mesh.cellVertices, CELL_TYPE_COUNT);
     HeapArray<int> &corners = mesh.cellVertices[CELL_TRIANGLE];
     qint64 triangles = 0;
     while (findKeyword(file, "Triangles")) {
@@ -159,34 +151,18 @@ void readSurface(QIODevice &file, MeshClass &mesh)
             continue;
         // The first patch takes exactly its room, later ones grow the list by doubling.
         const size_t room = size_t(triangles + count) * 3;
-        if (triangles + count > SURF_MAX_COUNT
-            || !(corners ? corners.reserveFor(room) : corners.allocate(room)))
-            throw ERROR_NO_MEMORY;
+        need(triangles + count <= SURF_MAX_COUNT, ERROR_NO_MEMORY);
+        if (corners)
+            reserveOrThrow(corners, room);
+        else
+            allocateOrThrow(corners, room);
         readRecords(file, count, corners.data() + 3 * triangles,
                     [](const uchar *p) { return indexFromNumber(qFromBigEndian<qint32>(p)); });
         triangles += count;
         qDebug() << "Triangles:" << count;
     }
-    if (corners.size() != size_t(triangles) * 3 && !corners.resize(size_t(triangles) * 3))
-        throw ERROR_NO_MEMORY;
+    trimOrThrow(corners, size_t(triangles) * 3);
     mesh.cellCount[CELL_TRIANGLE] = int(triangles);
-}
-
-// Runs the body of an Amira reader: a thrown `errors` code is the result and any other
-// exception gives 1, each after the readers' debug line; nothing escapes.
-template <class Body>
-int guardedRead(Body body)
-{
-    try {
-        body();
-        return NO_ERROR;
-    } catch (errors code) {
-        qDebug() << "Error number: not defined";
-        return code;
-    } catch (...) {
-        qDebug() << "Error number: not defined";
-        return ERROR_UNKNOWN;
-    }
 }
 
 } // namespace
@@ -196,13 +172,15 @@ int ModelClass::loadSurf(const QString &path)
     QFile file(path);
     int result = ERROR_OPEN;
     if (file.open(QIODevice::ReadOnly)) {
-        result = guardedRead([&] {
-            std::unique_ptr<MeshClass> mesh(new MeshClass);
-            mesh->zoneNumber = 0;
-            mesh->name.clear();
-            readSurface(file, *mesh);
-            meshes.push_back(std::move(mesh));
-        });
+        result = guardedRead(
+            [&] {
+                std::unique_ptr<MeshClass> mesh(new MeshClass);
+                mesh->zoneNumber = 0;
+                mesh->name.clear();
+                readSurface(file, *mesh);
+                meshes.push_back(std::move(mesh));
+            },
+            logUncountedError);
         file.close();
     }
 
@@ -233,15 +211,17 @@ int ModelClass::loadHx(const QString &path, QStringList &files)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return ERROR_OPEN;
-    return guardedRead([&] {
-        LineReader in(&file);
-        int counter = 0;
-        while (!in.atEnd()) {
-            const QString line = QString::fromLocal8Bit(readNextDataLine(in, counter));
-            if (line.contains(QLatin1String("[ load $"), Qt::CaseInsensitive)
-                && line.contains(QLatin1String(".surf"), Qt::CaseInsensitive))
-                files << line.mid(20).split(QLatin1String(" ] ")).first();
-        }
-        qDebug() << "endOfFile";
-    });
+    return guardedRead(
+        [&] {
+            LineReader in(&file);
+            int counter = 0;
+            while (!in.atEnd()) {
+                const QString line = QString::fromLocal8Bit(readNextDataLine(in, counter));
+                if (line.contains(QLatin1String("[ load $"), Qt::CaseInsensitive)
+                    && line.contains(QLatin1String(".surf"), Qt::CaseInsensitive))
+                    files << line.mid(20).split(QLatin1String(" ] ")).first();
+            }
+            qDebug() << "endOfFile";
+        },
+        logUncountedError);
 }

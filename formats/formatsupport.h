@@ -1,33 +1,64 @@
 #pragma once
 
 #include "formats/linereader.h"
+#include "formats/writerhelpers.h"
+#include "model/allocation.h"
 #include "model/celltype.h"
 #include "model/errors.h"
 #include "model/heaparray.h"
 #include "model/meshclass.h"
 #include "model/modelclass.h"
-#include "formats/writerhelpers.h"
 
 #include <QByteArray>
+#include <QDebug>
 #include <QFile>
 #include <QSaveFile>
+#include <QStringList>
 #include <QTextStream>
+#include <QVector>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
-// Small pieces the format readers and writers share: count checks against the bytes a file
-// has left, allocation that throws the reader's out-of-memory code, the reader's catch,
-// growable per-corner-count cell tables, and the vertex walk of the writers.
+// Small pieces the format readers and writers share: the input record of a text file, count
+// checks against the bytes a file has left, the reader's catch and the roll-back of a failed
+// read, growable per-corner-count cell tables, and the writers' open-write-commit and vertex
+// walk. Allocation that throws the out-of-memory code is in model/allocation.h.
 
-// Throws code 6 when `count` records of at least `minBytes` bytes each (line break included)
-// cannot fit in `bytesLeft` bytes; the last line of a file needs no line break.
+// Throws `code` as a reader's result when the condition does not hold.
+inline void need(bool condition, errors code)
+{
+    if (!condition)
+        throw code;
+}
+
+// One text file being read: its lines, the count of lines read for the error log, the
+// current line and its tokens.
+struct TextInput {
+    explicit TextInput(QIODevice *device) : in(device) {}
+
+    LineReader in;
+    int counter = 0;
+    Field line;
+    QVector<Field> tokens;
+};
+
+// How many records of at least `minBytes` bytes each (line break included) fit in
+// `bytesLeft` bytes; the last line of a file needs no line break.
+inline qint64 recordsThatFit(qint64 bytesLeft, qint64 minBytes)
+{
+    return (bytesLeft + 1) / minBytes;
+}
+
+// Throws code 6 when `count` records of at least `minBytes` bytes each cannot fit in
+// `bytesLeft` bytes.
 inline void requireRoom(qint64 count, qint64 minBytes, qint64 bytesLeft)
 {
-    if (count > 0 && count > (bytesLeft + 1) / minBytes)
+    if (count > 0 && count > recordsThatFit(bytesLeft, minBytes))
         throw ERROR_UNEXPECTED_END;
 }
 
@@ -62,28 +93,6 @@ inline int indexFromNumber(int number)
                                                      : number - 1;
 }
 
-template <class T>
-void allocateOrThrow(HeapArray<T> &array, size_t count)
-{
-    if (!array.allocate(count))
-        throw ERROR_NO_MEMORY;
-}
-
-// Grows `array` to hold at least `count` elements, doubling its capacity.
-template <class T>
-void reserveOrThrow(HeapArray<T> &array, size_t count)
-{
-    if (!array.reserveFor(count))
-        throw ERROR_NO_MEMORY;
-}
-
-template <class T>
-void trimOrThrow(HeapArray<T> &array, size_t count)
-{
-    if (array.size() != count && !array.resize(count))
-        throw ERROR_NO_MEMORY;
-}
-
 // Runs a reader's body: a thrown `errors` code is the result and any other exception gives 1,
 // each after `logFailure` wrote the reader's debug line; nothing escapes.
 template <class Body, class Log>
@@ -100,6 +109,41 @@ int guardedRead(Body body, Log logFailure)
         return ERROR_UNKNOWN;
     }
 }
+
+// The debug line of a failed read whose line is not counted.
+inline void logUncountedError()
+{
+    qDebug() << "Error number: not defined";
+}
+
+// What a reader may have changed in a model, put back when the read fails: the blocks
+// appended, the function names and where the functions are.
+class ModelRollback
+{
+public:
+    explicit ModelRollback(ModelClass &m)
+        : model(m), meshCount(m.meshes.size()), gridCount(m.grids.size()),
+          vertexNames(m.vertexFunctionNames), cellNames(m.cellFunctionNames),
+          location(m.functionLocation)
+    {
+    }
+    void undo()
+    {
+        model.meshes.resize(meshCount);
+        model.grids.resize(gridCount);
+        model.vertexFunctionNames = vertexNames;
+        model.cellFunctionNames = cellNames;
+        model.functionLocation = location;
+    }
+
+private:
+    ModelClass &model;
+    size_t meshCount;
+    size_t gridCount;
+    QStringList vertexNames;
+    QStringList cellNames;
+    int location;
+};
 
 // Runs a writer's body and returns its result; a thrown `errors` code is the result and any
 // other exception gives 1. Writers log nothing.
@@ -135,7 +179,8 @@ int loadTextMesh(ModelClass &model, const QString &path, Read read)
 }
 
 // Writes a text file with body(out) through the writers' output and returns the writer's
-// result: 2 when the file cannot be opened or written.
+// result: 2 when the file cannot be opened or written. A body that returns a code has that
+// code as the result when it is not 0; the file is committed either way.
 template <class Body>
 int writeTextFile(const QString &path, Body body)
 {
@@ -144,8 +189,14 @@ int writeTextFile(const QString &path, Body body)
         return ERROR_OPEN;
     return guardedWrite([&] {
         QTextStream out(&file);
-        body(out);
-        return commitOutput(out, file);
+        if constexpr (std::is_void_v<decltype(body(out))>) {
+            body(out);
+            return commitOutput(out, file);
+        } else {
+            const int result = body(out);
+            const int committed = commitOutput(out, file);
+            return result ? result : committed;
+        }
     });
 }
 

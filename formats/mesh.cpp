@@ -436,9 +436,7 @@ int ModelClass::loadMESH(const QString &path)
     MeshReader reader(*this, *mesh, in, bb);
     // A failed read leaves the model's function names as they were, so that they keep
     // naming only functions its blocks have.
-    const QStringList vertexNames = vertexFunctionNames;
-    const QStringList cellNames = cellFunctionNames;
-    const int location = functionLocation;
+    ModelRollback rollback(*this);
     const int result = guardedRead([&] { reader.read(outputPath(path, QStringLiteral(".bb"))); },
                                    [&] {
                                        logErrorLine(reader.counter, "Error line number: ");
@@ -446,13 +444,10 @@ int ModelClass::loadMESH(const QString &path)
                                            logErrorLine(bb.counter, "Line number in .bb: ");
                                    });
     qDebug().nospace() << "CountOfVertices: " << mesh->CountOfVertices;
-    if (result == NO_ERROR) {
+    if (result == NO_ERROR)
         meshes.push_back(std::move(mesh));
-    } else {
-        vertexFunctionNames = vertexNames;
-        cellFunctionNames = cellNames;
-        functionLocation = location;
-    }
+    else
+        rollback.undo();
     return result;
 }
 

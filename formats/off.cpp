@@ -1,12 +1,11 @@
 #include "formats/off.h"
 
+#include "formats/formatsupport.h"
 #include "formats/linereader.h"
 #include "formats/writerhelpers.h"
 #include "model/modelclass.h"
 #include "model/utils.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -18,11 +17,6 @@ enum class OffKind { Plain, Color, Normal };
 // The smallest vertex line holds three one-digit numbers and two blanks; the smallest face
 // line two corners: "2 0 1". Each but the last also ends with a line break.
 constexpr qint64 MIN_LINE = 6;
-
-qint64 linesThatFit(qint64 bytes, qint64 lineBytes)
-{
-    return (bytes + 1) / lineBytes;
-}
 
 bool readKeyword(const Field &line, OffKind &kind)
 {
@@ -38,16 +32,116 @@ bool readKeyword(const Field &line, OffKind &kind)
     return true;
 }
 
-void need(bool condition, errors code)
+// Reads the mesh of an OFF file; true when its vertices carry a colour or a value, which
+// becomes the mesh's vertex function.
+bool readOffMesh(LineReader &in, int &counter, MeshClass &m)
 {
-    if (!condition)
-        throw code;
-}
+    Field line;
+    Field token;
+    readNextLine(in, line, counter);
+    OffKind kind = OffKind::Plain;
+    need(readKeyword(line, kind), ERROR_FILETYPE);
 
-// Grows a cell table entry to hold at least `count` values, doubling its capacity.
-void reserveCells(HeapArray<int> &cells, size_t count)
-{
-    need(cells.reserveFor(count), ERROR_NO_MEMORY);
+    readNextLine(in, line, counter);
+    BlankFields counts(line);
+    Field second;
+    need(counts.next(token) && counts.next(second), ERROR_UNEXPECTED_END);
+    const int vertexCount = fieldToInt(token);
+    const int faceCount = fieldToInt(second);
+    need(vertexCount >= 1, ERROR_NO_POINTS);
+    // A count the rest of the file cannot hold is refused before anything is allocated.
+    requireRoom(vertexCount, MIN_LINE, in.bytesLeft());
+
+    allocateOrThrow(m.vertices, size_t(vertexCount) * 3);
+    m.CountOfVertices = vertexCount;
+    double *xyz = m.vertices.data();
+    int extraCount = 0;
+    float *extras = nullptr;
+    for (int v = 0; v < vertexCount; ++v, xyz += 3) {
+        readNextLine(in, line, counter);
+        BlankFields fields(line);
+        for (int c = 0; c < 3; ++c) {
+            need(fields.next(token), ERROR_UNEXPECTED_END);
+            xyz[c] = fieldToDouble(token);
+        }
+        if (v == 0 && kind != OffKind::Plain) {
+            extraCount = fields.countLeft();
+            // COFF needs a value after the coordinates, NOFF a colour of three.
+            need(extraCount >= (kind == OffKind::Color ? 1 : 3), ERROR_UNEXPECTED_END);
+            const qint64 lineBytes = 2 * (3 + qint64(extraCount));
+            requireRoom(vertexCount - 1, lineBytes, in.bytesLeft());
+            allocateOrThrow(m.vertexExtras, size_t(vertexCount) * size_t(extraCount));
+            m.vertexExtraCount = extraCount;
+            extras = m.vertexExtras.data();
+        }
+        for (int e = 0; e < extraCount; ++e) {
+            need(fields.next(token), ERROR_UNEXPECTED_END);
+            *extras++ = fieldToFloat(token);
+        }
+    }
+
+    // Faces go straight into their type's table in file order. The first face's type is
+    // sized for every face, as far as the rest of the file can hold them; the other types
+    // grow by doubling.
+    allocateOrThrow(m.cellVertices, CELL_TYPE_COUNT);
+    bool withMaterials = false;
+    const qint64 bytesForFaces = in.bytesLeft();
+    for (int f = 0; f < faceCount; ++f) {
+        readNextLine(in, line, counter);
+        BlankFields fields(line);
+        Field first;
+        need(fields.next(token) && fields.next(first), ERROR_UNEXPECTED_END);
+        const int n = fieldToInt(token);
+        need(n >= 2, ERROR_FACE_POINTS);
+        need(n <= CELL_MAX_POLYGON, ERROR_PRIMITIVE_TYPE);
+        if (f == 0) {
+            withMaterials = fields.countLeft() > n - 1;
+            const size_t expected = size_t(std::min<qint64>(
+                faceCount, recordsThatFit(bytesForFaces, 2 * (n + 1 + withMaterials))));
+            reserveOrThrow(m.cellVertices[n], expected * size_t(n));
+            if (withMaterials) {
+                allocateOrThrow(m.cellMaterials, CELL_TYPE_COUNT);
+                reserveOrThrow(m.cellMaterials[n], expected);
+            }
+        }
+        const size_t c = size_t(m.cellCount[n]);
+        HeapArray<int> &cells = m.cellVertices[n];
+        reserveOrThrow(cells, (c + 1) * size_t(n));
+        int *idx = cells.data() + c * size_t(n);
+        idx[0] = fieldToIndex(first);
+        for (int k = 1; k < n; ++k) {
+            need(fields.next(token), ERROR_UNEXPECTED_END);
+            idx[k] = fieldToIndex(token);
+        }
+        if (withMaterials) {
+            HeapArray<int> &mats = m.cellMaterials[n];
+            reserveOrThrow(mats, c + 1);
+            // Lines without one (a grid's faces after meshes with materials) take 0.
+            mats[c] = fields.next(token) ? fieldToInt(token) : 0;
+        }
+        ++m.cellCount[n];
+    }
+    // Give back what the growth reserved beyond the cells read.
+    for (int t = 0; t < CELL_TYPE_COUNT; ++t) {
+        const size_t c = size_t(m.cellCount[t]);
+        if (m.cellVertices[t])
+            trimOrThrow(m.cellVertices[t], c * size_t(t));
+        if (m.cellMaterials && m.cellMaterials[t])
+            trimOrThrow(m.cellMaterials[t], c);
+    }
+
+    if (kind != OffKind::Plain) {
+        allocateOrThrow(m.vertFuncs, 1);
+        allocateOrThrow(m.vertFuncs[0], size_t(vertexCount));
+        allocateOrThrow(m.vertFuncFlags, 1);
+        m.CountOfFunctions = 1;
+        double *values = m.vertFuncs[0].data();
+        const float *e = m.vertexExtras.data();
+        for (int v = 0; v < vertexCount; ++v, e += extraCount)
+            values[v] = kind == OffKind::Color ? double(e[0])
+                                               : double(rgbToHue(e[0], e[1], e[2]));
+    }
+    return kind != OffKind::Plain;
 }
 
 } // namespace
@@ -63,149 +157,18 @@ const char *offKeyword(int extraCount)
 
 int ModelClass::loadOFF(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ERROR_OPEN;
-    LineReader in(&file);
-    int counter = 0;
-    auto mesh = std::make_unique<MeshClass>();
-    try {
-        Field line;
-        Field token;
-        readNextLine(in, line, counter);
-        OffKind kind = OffKind::Plain;
-        need(readKeyword(line, kind), ERROR_FILETYPE);
-
-        readNextLine(in, line, counter);
-        BlankFields counts(line);
-        Field second;
-        need(counts.next(token) && counts.next(second), ERROR_UNEXPECTED_END);
-        const int vertexCount = fieldToInt(token);
-        const int faceCount = fieldToInt(second);
-        need(vertexCount >= 1, ERROR_NO_POINTS);
-        // A count the rest of the file cannot hold is refused before anything is allocated.
-        need(vertexCount <= linesThatFit(in.bytesLeft(), MIN_LINE), ERROR_UNEXPECTED_END);
-
-        MeshClass &m = *mesh;
-        m.zoneNumber = 0;
-        need(m.vertices.allocate(size_t(vertexCount) * 3), ERROR_NO_MEMORY);
-        m.CountOfVertices = vertexCount;
-        double *xyz = m.vertices.data();
-        int extraCount = 0;
-        float *extras = nullptr;
-        for (int v = 0; v < vertexCount; ++v, xyz += 3) {
-            readNextLine(in, line, counter);
-            BlankFields fields(line);
-            for (int c = 0; c < 3; ++c) {
-                need(fields.next(token), ERROR_UNEXPECTED_END);
-                xyz[c] = fieldToDouble(token);
-            }
-            if (v == 0 && kind != OffKind::Plain) {
-                extraCount = fields.countLeft();
-                // COFF needs a value after the coordinates, NOFF a colour of three.
-                need(extraCount >= (kind == OffKind::Color ? 1 : 3), ERROR_UNEXPECTED_END);
-                const qint64 lineBytes = 2 * (3 + qint64(extraCount));
-                need(vertexCount - 1 <= linesThatFit(in.bytesLeft(), lineBytes),
-                     ERROR_UNEXPECTED_END);
-                need(m.vertexExtras.allocate(size_t(vertexCount) * size_t(extraCount)),
-                     ERROR_NO_MEMORY);
-                m.vertexExtraCount = extraCount;
-                extras = m.vertexExtras.data();
-            }
-            for (int e = 0; e < extraCount; ++e) {
-                need(fields.next(token), ERROR_UNEXPECTED_END);
-                *extras++ = fieldToFloat(token);
-            }
-        }
-
-        // Faces go straight into their type's table in file order. The first face's type is
-        // sized for every face, as far as the rest of the file can hold them; the other types
-        // grow by doubling.
-        need(m.cellVertices.allocate(CELL_TYPE_COUNT), ERROR_NO_MEMORY);
-        bool withMaterials = false;
-        const qint64 bytesForFaces = in.bytesLeft();
-        for (int f = 0; f < faceCount; ++f) {
-            readNextLine(in, line, counter);
-            BlankFields fields(line);
-            Field first;
-            need(fields.next(token) && fields.next(first), ERROR_UNEXPECTED_END);
-            const int n = fieldToInt(token);
-            need(n >= 2, ERROR_FACE_POINTS);
-            need(n <= CELL_MAX_POLYGON, ERROR_PRIMITIVE_TYPE);
-            if (f == 0) {
-                withMaterials = fields.countLeft() > n - 1;
-                const size_t expected = size_t(std::min<qint64>(
-                    faceCount, linesThatFit(bytesForFaces, 2 * (n + 1 + withMaterials))));
-                reserveCells(m.cellVertices[n], expected * size_t(n));
-                if (withMaterials) {
-                    need(m.cellMaterials.allocate(CELL_TYPE_COUNT), ERROR_NO_MEMORY);
-                    reserveCells(m.cellMaterials[n], expected);
-                }
-            }
-            const size_t c = size_t(m.cellCount[n]);
-            HeapArray<int> &cells = m.cellVertices[n];
-            reserveCells(cells, (c + 1) * size_t(n));
-            int *idx = cells.data() + c * size_t(n);
-            idx[0] = fieldToIndex(first);
-            for (int k = 1; k < n; ++k) {
-                need(fields.next(token), ERROR_UNEXPECTED_END);
-                idx[k] = fieldToIndex(token);
-            }
-            if (withMaterials) {
-                HeapArray<int> &mats = m.cellMaterials[n];
-                reserveCells(mats, c + 1);
-                // Lines without one (a grid's faces after meshes with materials) take 0.
-                mats[c] = fields.next(token) ? fieldToInt(token) : 0;
-            }
-            ++m.cellCount[n];
-        }
-        // Give back what the growth reserved beyond the cells read.
-        for (int t = 0; t < CELL_TYPE_COUNT; ++t) {
-            const size_t c = size_t(m.cellCount[t]);
-            if (m.cellVertices[t] && m.cellVertices[t].size() != c * size_t(t))
-                need(m.cellVertices[t].resize(c * size_t(t)), ERROR_NO_MEMORY);
-            if (m.cellMaterials && m.cellMaterials[t] && m.cellMaterials[t].size() != c)
-                need(m.cellMaterials[t].resize(c), ERROR_NO_MEMORY);
-        }
-
-        if (kind != OffKind::Plain) {
-            need(m.vertFuncs.allocate(1), ERROR_NO_MEMORY);
-            need(m.vertFuncs[0].allocate(size_t(vertexCount)), ERROR_NO_MEMORY);
-            need(m.vertFuncFlags.allocate(1), ERROR_NO_MEMORY);
-            m.CountOfFunctions = 1;
-            double *values = m.vertFuncs[0].data();
-            const float *e = m.vertexExtras.data();
-            for (int v = 0; v < vertexCount; ++v, e += extraCount)
-                values[v] = kind == OffKind::Color ? double(e[0])
-                                                   : double(rgbToHue(e[0], e[1], e[2]));
+    return loadTextMesh(*this, path, [this](LineReader &in, int &counter, MeshClass &m) {
+        if (readOffMesh(in, counter, m))
             vertexFunctionNames.append(tr("Variable0"));
-        }
-    } catch (errors code) {
-        logErrorLine(counter);
-        return code;
-    } catch (...) {
-        logErrorLine(counter);
-        return ERROR_UNKNOWN;
-    }
-    meshes.push_back(std::move(mesh));
-    return NO_ERROR;
+    });
 }
 
 int ModelClass::saveOFF(const QString &fileName, bool saveColorAsMat, bool saveMatInOFF)
 {
-    QSaveFile file(outputPath(fileName, QStringLiteral(".off")));
-    if (!openOutput(file))
-        return ERROR_OPEN;
-    try {
-        QTextStream out(&file);
+    return writeTextFile(outputPath(fileName, QStringLiteral(".off")), [&](QTextStream &out) {
         out << offKeyword(meshes.empty() ? 0 : meshes[0]->vertexExtraCount) << '\n';
 
-        qint64 vertexCount = 0;
-        for (const auto &mesh : meshes)
-            vertexCount += mesh->CountOfVertices;
-        for (const auto &grid : grids)
-            vertexCount += grid->CountOfVertices;
-        out << vertexCount << ' ' << writtenFaceCount(*this) << " 0\n";
+        out << totalVertexCount(*this) << ' ' << writtenFaceCount(*this) << " 0\n";
 
         // A flagged vertex function of the first mesh (a material read as a function) is
         // written after the coordinates of vertices without extra values.
@@ -246,10 +209,5 @@ int ModelClass::saveOFF(const QString &fileName, bool saveColorAsMat, bool saveM
             }
 
         writeFaces(out, true, 0, saveMatInOFF);
-        return commitOutput(out, file);
-    } catch (errors code) {
-        return code;
-    } catch (...) {
-        return ERROR_UNKNOWN;
-    }
+    });
 }

@@ -171,7 +171,7 @@ int ModelClass::loadBinarySTL(QDataStream &in, MeshClass *mesh)
             mesh->cellCount[CELL_TRIANGLE] = vertex / 3;
             qDebug() << "load: Mesh_one->CountOfVertices =" << mesh->CountOfVertices;
         },
-        [] { qDebug() << "Error number: not defined"; });
+        logUncountedError);
     if (result != NO_ERROR)
         mesh->release();
     return result;

@@ -1,7 +1,7 @@
 #include "formats/tecplot.h"
 
 #include "formats/linereader.h"
-#include "formats/textinput.h"
+#include "formats/formatsupport.h"
 #include "formats/writerhelpers.h"
 #include "model/modelclass.h"
 
@@ -177,15 +177,15 @@ void allocateGridFunctions(GridClass &grid, int functions, const QVector<int> &c
 {
     const int vertexFuncs = functions - cellNumbers.size();
     grid.CountOfFunctions = functions;
-    need(grid.vertFuncs.allocate(size_t(vertexFuncs)), ERROR_NO_MEMORY);
-    need(grid.vertFuncFlags.allocate(size_t(vertexFuncs)), ERROR_NO_MEMORY);
+    allocateOrThrow(grid.vertFuncs, size_t(vertexFuncs));
+    allocateOrThrow(grid.vertFuncFlags, size_t(vertexFuncs));
     for (auto &f : grid.vertFuncs)
-        need(f.allocate(size_t(grid.CountOfVertices)), ERROR_NO_MEMORY);
+        allocateOrThrow(f, size_t(grid.CountOfVertices));
     grid.cellFuncs.clear();
     if (!cellNumbers.isEmpty()) {
-        need(grid.cellFuncs.allocate(size_t(cellNumbers.size())), ERROR_NO_MEMORY);
+        allocateOrThrow(grid.cellFuncs, size_t(cellNumbers.size()));
         for (auto &f : grid.cellFuncs)
-            need(f.allocate(size_t(grid.cellCountTotal())), ERROR_NO_MEMORY);
+            allocateOrThrow(f, size_t(grid.cellCountTotal()));
     }
 }
 
@@ -389,282 +389,281 @@ int ModelClass::loadDAT(const QString &path)
     name.clear();
     // A failed read leaves the model's blocks and function names as they were.
     ModelRollback rollback(*this);
-    try {
-        input.next();
+    return guardedRead(
+        [&] {
+            input.next();
 
-        // Header records.
-        while (input.contains("TITLE") || input.contains("FILETYPE") || input.contains("VARIABLES")) {
-            const int before = input.counter;
-            const QStringList parts = input.text().split(QLatin1Char('='));
-            if (input.contains("TITLE")) {
-                QStringList pieces;
-                if (parts.size() < 2) {
-                    input.next();
-                    for (const QString &part : input.text().split(QLatin1Char('=')))
-                        if (!part.trimmed().isEmpty())
-                            pieces = part.trimmed().split(QLatin1Char('"'), Qt::SkipEmptyParts);
-                } else if (parts[1].size() >= 2) {
-                    pieces = parts[1].trimmed().split(QLatin1Char('"'), Qt::SkipEmptyParts);
-                } else {
-                    input.next();
-                    pieces = input.text().split(QLatin1Char('"'), Qt::SkipEmptyParts);
-                }
-                for (const QString &piece : pieces)
-                    if (!piece.isEmpty()) {
-                        name = nameText(piece);
-                        input.setText(input.text().remove(piece));
-                        break;
-                    }
-            }
-            if (input.contains("VARIABLES")) {
-                while (!input.contains("ZONE") && !input.ended()) {
-                    appendVariableNames(input.text(), vertexFunctionNames);
-                    input.next();
-                }
-            }
-            if (!input.contains("ZONE"))
-                input.next();
-            else if (input.counter == before)
-                break; // a zone line that also holds a header keyword
-        }
-        const int variableCount = vertexFunctionNames.size();
-
-        QVector<int> cellList;    // variable numbers marked cell-centred by the last VARLOCATION
-        QVector<int> appliedList; // the cell-centred variables of the last zone that had them
-        int zoneCounter = 0;
-        int largestCoordinates = 0;
-        bool finiteNamesTaken = false;
-        bool blockPacking = true;
-        while (!input.ended()) {
-            const int startCounter = input.counter;
-            ZoneType zoneType = ORDERED;
-            qint64 sizes[3] = {-1, -1, -1};
-            qint64 nodeCount = -1;
-            qint64 elementCount = -1;
-            blockPacking = true;
-            bool cellCentred = false;
-            QString zoneTitle;
-            qDebug().noquote() << QString(71, QLatin1Char('-')) + QStringLiteral("\n\t\t\t\t \"")
-                                      + input.text() + QLatin1Char('"');
-
-            // Zone start: the title stands on a line of its own before the sizes or the type.
-            while (!input.matches(p.zoneI) && !input.matches(p.et) && !input.contains("ZONETYPE")
-                   && !input.in.atEnd()) {
-                if (input.matches(p.title)) {
-                    const QString part = partTwo(input.text(), p.titleKey).trimmed();
-                    for (const QString &piece : part.split(QLatin1Char('"'), Qt::SkipEmptyParts))
-                        if (!piece.isEmpty()) {
-                            zoneTitle = nameText(piece);
-                            break;
-                        }
-                }
-                input.next();
-                need(!input.ended(), ERROR_UNKNOWN);
-            }
-
-            if (input.contains("ZONETYPE") || input.matches(p.et)) {
-                const bool zoneTypeKey = input.contains("ZONETYPE");
-                const QString part = partTwo(input.text(), zoneTypeKey ? p.zoneTypeKey : p.etKey);
-                const QString word = part.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
-                if (!word.isEmpty()) {
-                    for (const auto &z : zoneTypes)
-                        if (containsText(word, z.keyword)) {
-                            zoneType = z.type;
-                            break;
-                        }
-                }
-                QString text = input.text();
-                if (zoneTypeKey)
-                    text.remove(QLatin1String("ZONETYPE="));
-                if (!word.isEmpty())
-                    text.remove(word);
-                input.setText(text);
-            }
-
-            if (zoneType == ORDERED) {
-                input.readSizes(sizes);
-                need(sizes[0] != -1 || sizes[1] != -1 || sizes[2] != -1, ERROR_NO_POINTS);
-            } else {
-                while (nodeCount == -1 || elementCount == -1) {
-                    input.seek([&] {
-                        return input.contains("NODES") || input.contains("ELEMENTS")
-                            || input.matches(p.n) || input.matches(p.e);
-                    });
-                    const bool nodes = input.contains("NODES") || input.matches(p.n);
-                    const QRegularExpression &key = nodes
-                        ? (input.contains("NODES") ? p.nodesKey : p.nKey)
-                        : (input.contains("ELEMENTS") ? p.elementsKey : p.eKey);
-                    const QString part = partTwo(input.text(), key);
-                    if (part.isNull()) {
-                        // The key in another spelling than the pattern's: look further on.
+            // Header records.
+            while (input.contains("TITLE") || input.contains("FILETYPE") || input.contains("VARIABLES")) {
+                const int before = input.counter;
+                const QStringList parts = input.text().split(QLatin1Char('='));
+                if (input.contains("TITLE")) {
+                    QStringList pieces;
+                    if (parts.size() < 2) {
                         input.next();
-                        need(!input.ended(), ERROR_UNKNOWN);
-                        continue;
+                        for (const QString &part : input.text().split(QLatin1Char('=')))
+                            if (!part.trimmed().isEmpty())
+                                pieces = part.trimmed().split(QLatin1Char('"'), Qt::SkipEmptyParts);
+                    } else if (parts[1].size() >= 2) {
+                        pieces = parts[1].trimmed().split(QLatin1Char('"'), Qt::SkipEmptyParts);
+                    } else {
+                        input.next();
+                        pieces = input.text().split(QLatin1Char('"'), Qt::SkipEmptyParts);
                     }
-                    (nodes ? nodeCount : elementCount) = firstValue(part);
-                    input.setText(input.text().remove(key));
+                    for (const QString &piece : pieces)
+                        if (!piece.isEmpty()) {
+                            name = nameText(piece);
+                            input.setText(input.text().remove(piece));
+                            break;
+                        }
                 }
-                if (zoneType == FEPOLYGON || zoneType == FEPOLYHEDRAL)
-                    input.seek([&] { return input.contains("FACES"); });
+                if (input.contains("VARIABLES")) {
+                    while (!input.contains("ZONE") && !input.ended()) {
+                        appendVariableNames(input.text(), vertexFunctionNames);
+                        input.next();
+                    }
+                }
+                if (!input.contains("ZONE"))
+                    input.next();
+                else if (input.counter == before)
+                    break; // a zone line that also holds a header keyword
             }
+            const int variableCount = vertexFunctionNames.size();
 
-            // Zone header lines: up to the first line whose first token is a number.
-            input.takeTokens();
-            while (!input.tokens.isEmpty() && p.headerToken.match(input.tokens[0].text()).hasMatch()) {
-                if (input.contains("DATAPACKING") || input.matches(p.f)) {
-                    const QString part = partTwo(input.text(),
-                                                 input.contains("DATAPACKING") ? p.packingKey : p.fKey);
-                    if (!part.split(QLatin1Char(' '), Qt::SkipEmptyParts).isEmpty())
-                        blockPacking = !input.contains("POINT");
+            QVector<int> cellList;    // variable numbers marked cell-centred by the last VARLOCATION
+            QVector<int> appliedList; // the cell-centred variables of the last zone that had them
+            int zoneCounter = 0;
+            int largestCoordinates = 0;
+            bool finiteNamesTaken = false;
+            bool blockPacking = true;
+            while (!input.ended()) {
+                const int startCounter = input.counter;
+                ZoneType zoneType = ORDERED;
+                qint64 sizes[3] = {-1, -1, -1};
+                qint64 nodeCount = -1;
+                qint64 elementCount = -1;
+                blockPacking = true;
+                bool cellCentred = false;
+                QString zoneTitle;
+                qDebug().noquote() << QString(71, QLatin1Char('-')) + QStringLiteral("\n\t\t\t\t \"")
+                                          + input.text() + QLatin1Char('"');
+
+                // Zone start: the title stands on a line of its own before the sizes or the type.
+                while (!input.matches(p.zoneI) && !input.matches(p.et) && !input.contains("ZONETYPE")
+                       && !input.in.atEnd()) {
+                    if (input.matches(p.title)) {
+                        const QString part = partTwo(input.text(), p.titleKey).trimmed();
+                        for (const QString &piece : part.split(QLatin1Char('"'), Qt::SkipEmptyParts))
+                            if (!piece.isEmpty()) {
+                                zoneTitle = nameText(piece);
+                                break;
+                            }
+                    }
+                    input.next();
+                    need(!input.ended(), ERROR_UNKNOWN);
                 }
-                if (input.contains("VARLOCATION")) {
-                    const QString location = partTwo(input.text(), p.varLocationKey);
-                    if (input.contains("CELLCENTERED"))
-                        cellCentred = true;
-                    if (hasDigit(location))
-                        cellList = numberList(insideBrackets(location), variableCount);
+
+                if (input.contains("ZONETYPE") || input.matches(p.et)) {
+                    const bool zoneTypeKey = input.contains("ZONETYPE");
+                    const QString part = partTwo(input.text(), zoneTypeKey ? p.zoneTypeKey : p.etKey);
+                    const QString word = part.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+                    if (!word.isEmpty()) {
+                        for (const auto &z : zoneTypes)
+                            if (containsText(word, z.keyword)) {
+                                zoneType = z.type;
+                                break;
+                            }
+                    }
+                    QString text = input.text();
+                    if (zoneTypeKey)
+                        text.remove(QLatin1String("ZONETYPE="));
+                    if (!word.isEmpty())
+                        text.remove(word);
+                    input.setText(text);
                 }
-                input.next();
+
+                if (zoneType == ORDERED) {
+                    input.readSizes(sizes);
+                    need(sizes[0] != -1 || sizes[1] != -1 || sizes[2] != -1, ERROR_NO_POINTS);
+                } else {
+                    while (nodeCount == -1 || elementCount == -1) {
+                        input.seek([&] {
+                            return input.contains("NODES") || input.contains("ELEMENTS")
+                                || input.matches(p.n) || input.matches(p.e);
+                        });
+                        const bool nodes = input.contains("NODES") || input.matches(p.n);
+                        const QRegularExpression &key = nodes
+                            ? (input.contains("NODES") ? p.nodesKey : p.nKey)
+                            : (input.contains("ELEMENTS") ? p.elementsKey : p.eKey);
+                        const QString part = partTwo(input.text(), key);
+                        if (part.isNull()) {
+                            // The key in another spelling than the pattern's: look further on.
+                            input.next();
+                            need(!input.ended(), ERROR_UNKNOWN);
+                            continue;
+                        }
+                        (nodes ? nodeCount : elementCount) = firstValue(part);
+                        input.setText(input.text().remove(key));
+                    }
+                    if (zoneType == FEPOLYGON || zoneType == FEPOLYHEDRAL)
+                        input.seek([&] { return input.contains("FACES"); });
+                }
+
+                // Zone header lines: up to the first line whose first token is a number.
                 input.takeTokens();
-            }
-
-            if (zoneType == ORDERED) {
-                auto grid = std::make_unique<GridClass>();
-                GridClass &g = *grid;
-                g.name = zoneTitle;
-                g.zoneNumber = zoneCounter++;
-                int coordinates = 0;
-                qint64 vertexCount = 1;
-                for (qint64 &s : sizes) {
-                    const bool given = s != -1;
-                    s = s < 0 ? -s : s;
-                    if (given && s >= 1)
-                        ++coordinates;
-                    vertexCount *= s;
-                    need(vertexCount <= INT_MAX, ERROR_UNEXPECTED_END);
+                while (!input.tokens.isEmpty() && p.headerToken.match(input.tokens[0].text()).hasMatch()) {
+                    if (input.contains("DATAPACKING") || input.matches(p.f)) {
+                        const QString part = partTwo(input.text(),
+                                                     input.contains("DATAPACKING") ? p.packingKey : p.fKey);
+                        if (!part.split(QLatin1Char(' '), Qt::SkipEmptyParts).isEmpty())
+                            blockPacking = !input.contains("POINT");
+                    }
+                    if (input.contains("VARLOCATION")) {
+                        const QString location = partTwo(input.text(), p.varLocationKey);
+                        if (input.contains("CELLCENTERED"))
+                            cellCentred = true;
+                        if (hasDigit(location))
+                            cellList = numberList(insideBrackets(location), variableCount);
+                    }
+                    input.next();
+                    input.takeTokens();
                 }
-                g.I = int(sizes[0]);
-                g.J = int(sizes[1]);
-                g.K = int(sizes[2]);
-                need(vertexCount > 0, ERROR_NO_POINTS);
-                g.CountOfVertices = int(vertexCount);
-                largestCoordinates = std::max(largestCoordinates, coordinates);
-                const int functions = std::max(variableCount - coordinates, 0);
-                // Cell-centred values need BLOCK packing and a zone that says so; they are
-                // the listed variables among the zone's functions.
-                QVector<int> zoneCells;
-                if (cellCentred && blockPacking)
-                    for (int v : cellList)
-                        if (v > coordinates)
-                            zoneCells.append(v);
-                if (!zoneCells.isEmpty())
-                    appliedList = zoneCells;
-                const int perVertex = std::max({variableCount, coordinates, 1});
-                need((blockPacking ? qint64(coordinates) * vertexCount
-                                         + blockValueCount(g, functions, zoneCells)
-                                   : qint64(perVertex) * vertexCount)
-                         <= input.valuesThatFit(),
-                     ERROR_UNEXPECTED_END);
-                allocateGridFunctions(g, functions, zoneCells);
-                need(g.vertices.allocate(size_t(vertexCount) * 3), ERROR_NO_MEMORY);
-                double *xyz = g.vertices.data();
-                grids.push_back(std::move(grid));
-                if (!blockPacking) {
-                    for (qint64 v = 0; v < vertexCount; ++v) {
-                        need(input.tokens.size() >= std::max(variableCount, coordinates),
-                             ERROR_UNEXPECTED_END);
+
+                if (zoneType == ORDERED) {
+                    auto grid = std::make_unique<GridClass>();
+                    GridClass &g = *grid;
+                    g.name = zoneTitle;
+                    g.zoneNumber = zoneCounter++;
+                    int coordinates = 0;
+                    qint64 vertexCount = 1;
+                    for (qint64 &s : sizes) {
+                        const bool given = s != -1;
+                        s = s < 0 ? -s : s;
+                        if (given && s >= 1)
+                            ++coordinates;
+                        vertexCount *= s;
+                        need(vertexCount <= INT_MAX, ERROR_UNEXPECTED_END);
+                    }
+                    g.I = int(sizes[0]);
+                    g.J = int(sizes[1]);
+                    g.K = int(sizes[2]);
+                    need(vertexCount > 0, ERROR_NO_POINTS);
+                    g.CountOfVertices = int(vertexCount);
+                    largestCoordinates = std::max(largestCoordinates, coordinates);
+                    const int functions = std::max(variableCount - coordinates, 0);
+                    // Cell-centred values need BLOCK packing and a zone that says so; they are
+                    // the listed variables among the zone's functions.
+                    QVector<int> zoneCells;
+                    if (cellCentred && blockPacking)
+                        for (int v : cellList)
+                            if (v > coordinates)
+                                zoneCells.append(v);
+                    if (!zoneCells.isEmpty())
+                        appliedList = zoneCells;
+                    const int perVertex = std::max({variableCount, coordinates, 1});
+                    need((blockPacking ? qint64(coordinates) * vertexCount
+                                             + blockValueCount(g, functions, zoneCells)
+                                       : qint64(perVertex) * vertexCount)
+                             <= input.valuesThatFit(),
+                         ERROR_UNEXPECTED_END);
+                    allocateGridFunctions(g, functions, zoneCells);
+                    allocateOrThrow(g.vertices, size_t(vertexCount) * 3);
+                    double *xyz = g.vertices.data();
+                    grids.push_back(std::move(grid));
+                    if (!blockPacking) {
+                        for (qint64 v = 0; v < vertexCount; ++v) {
+                            need(input.tokens.size() >= std::max(variableCount, coordinates),
+                                 ERROR_UNEXPECTED_END);
+                            for (int a = 0; a < coordinates; ++a)
+                                xyz[3 * v + a] = fieldToDouble(input.tokens[a]);
+                            for (int f = 0; f < functions; ++f)
+                                g.vertFuncs[size_t(f)][size_t(v)] = fieldToDouble(input.tokens[coordinates + f]);
+                            input.next();
+                            input.takeTokens();
+                        }
+                    } else {
                         for (int a = 0; a < coordinates; ++a)
+                            for (qint64 v = 0; v < vertexCount; ++v)
+                                xyz[3 * v + a] = input.nextReal();
+                        readBlockValues(g, input, zoneCells, coordinates + 1, variableCount);
+                    }
+                } else if (const int cellType = cellTypeOf(zoneType)) {
+                    // Finite-element zones are read in POINT packing only.
+                    need(!blockPacking, ERROR_PRIMITIVE_TYPE);
+                    need(nodeCount >= 0 && elementCount >= 0, ERROR_UNEXPECTED_END);
+                    const int idsPerCell = nodesOf(cellType);
+                    const int perNode = std::max(variableCount, 3);
+                    need(nodeCount * perNode + elementCount * idsPerCell <= input.valuesThatFit(),
+                         ERROR_UNEXPECTED_END);
+                    auto mesh = std::make_unique<MeshClass>();
+                    MeshClass &m = *mesh;
+                    m.name = zoneTitle;
+                    m.zoneNumber = zoneCounter++;
+                    m.CountOfVertices = int(nodeCount);
+                    allocateOrThrow(m.vertices, size_t(nodeCount) * 3);
+                    if (variableCount >= 3) {
+                        m.CountOfFunctions = variableCount - 3;
+                        finiteNamesTaken = true;
+                    }
+                    allocateOrThrow(m.vertFuncFlags, size_t(m.CountOfFunctions));
+                    allocateOrThrow(m.vertFuncs, size_t(m.CountOfFunctions));
+                    for (auto &f : m.vertFuncs)
+                        allocateOrThrow(f, size_t(nodeCount));
+                    meshes.push_back(std::move(mesh));
+                    double *xyz = m.vertices.data();
+                    for (qint64 v = 0; v < nodeCount; ++v) {
+                        need(input.tokens.size() >= perNode, ERROR_UNEXPECTED_END);
+                        for (int a = 0; a < 3; ++a)
                             xyz[3 * v + a] = fieldToDouble(input.tokens[a]);
-                        for (int f = 0; f < functions; ++f)
-                            g.vertFuncs[size_t(f)][size_t(v)] = fieldToDouble(input.tokens[coordinates + f]);
+                        for (int f = 0; f < m.CountOfFunctions; ++f)
+                            m.vertFuncs[size_t(f)][size_t(v)] = fieldToDouble(input.tokens[3 + f]);
                         input.next();
                         input.takeTokens();
                     }
-                } else {
-                    for (int a = 0; a < coordinates; ++a)
-                        for (qint64 v = 0; v < vertexCount; ++v)
-                            xyz[3 * v + a] = input.nextReal();
-                    readBlockValues(g, input, zoneCells, coordinates + 1, variableCount);
-                }
-            } else if (const int cellType = cellTypeOf(zoneType)) {
-                // Finite-element zones are read in POINT packing only.
-                need(!blockPacking, ERROR_PRIMITIVE_TYPE);
-                need(nodeCount >= 0 && elementCount >= 0, ERROR_UNEXPECTED_END);
-                const int idsPerCell = nodesOf(cellType);
-                const int perNode = std::max(variableCount, 3);
-                need(nodeCount * perNode + elementCount * idsPerCell <= input.valuesThatFit(),
-                     ERROR_UNEXPECTED_END);
-                auto mesh = std::make_unique<MeshClass>();
-                MeshClass &m = *mesh;
-                m.name = zoneTitle;
-                m.zoneNumber = zoneCounter++;
-                m.CountOfVertices = int(nodeCount);
-                need(m.vertices.allocate(size_t(nodeCount) * 3), ERROR_NO_MEMORY);
-                if (variableCount >= 3) {
-                    m.CountOfFunctions = variableCount - 3;
-                    finiteNamesTaken = true;
-                }
-                need(m.vertFuncFlags.allocate(size_t(m.CountOfFunctions)), ERROR_NO_MEMORY);
-                need(m.vertFuncs.allocate(size_t(m.CountOfFunctions)), ERROR_NO_MEMORY);
-                for (auto &f : m.vertFuncs)
-                    need(f.allocate(size_t(nodeCount)), ERROR_NO_MEMORY);
-                meshes.push_back(std::move(mesh));
-                double *xyz = m.vertices.data();
-                for (qint64 v = 0; v < nodeCount; ++v) {
-                    need(input.tokens.size() >= perNode, ERROR_UNEXPECTED_END);
-                    for (int a = 0; a < 3; ++a)
-                        xyz[3 * v + a] = fieldToDouble(input.tokens[a]);
-                    for (int f = 0; f < m.CountOfFunctions; ++f)
-                        m.vertFuncs[size_t(f)][size_t(v)] = fieldToDouble(input.tokens[3 + f]);
-                    input.next();
-                    input.takeTokens();
-                }
-                need(m.cellVertices.allocate(CELL_TYPE_COUNT), ERROR_NO_MEMORY);
-                need(m.cellMaterials.allocate(CELL_TYPE_COUNT), ERROR_NO_MEMORY);
-                m.cellCount[cellType] = int(elementCount);
-                need(m.cellVertices[cellType].allocate(size_t(elementCount) * size_t(idsPerCell)),
-                     ERROR_NO_MEMORY);
-                need(m.cellMaterials[cellType].allocate(size_t(elementCount)), ERROR_NO_MEMORY);
-                int *ids = m.cellVertices[cellType].data();
-                for (qint64 c = 0; c < elementCount; ++c) {
-                    need(input.tokens.size() >= idsPerCell, ERROR_UNEXPECTED_END);
-                    for (int k = 0; k < idsPerCell; ++k) {
-                        const int id = fieldToInt(input.tokens[k]);
-                        *ids++ = id == INT_MIN ? -1 : id - 1;
+                    allocateOrThrow(m.cellVertices, CELL_TYPE_COUNT);
+                    allocateOrThrow(m.cellMaterials, CELL_TYPE_COUNT);
+                    m.cellCount[cellType] = int(elementCount);
+                    allocateOrThrow(m.cellVertices[cellType], size_t(elementCount) * size_t(idsPerCell));
+                    allocateOrThrow(m.cellMaterials[cellType], size_t(elementCount));
+                    int *ids = m.cellVertices[cellType].data();
+                    for (qint64 c = 0; c < elementCount; ++c) {
+                        need(input.tokens.size() >= idsPerCell, ERROR_UNEXPECTED_END);
+                        for (int k = 0; k < idsPerCell; ++k) {
+                            const int id = fieldToInt(input.tokens[k]);
+                            *ids++ = id == INT_MIN ? -1 : id - 1;
+                        }
+                        input.next();
+                        input.takeTokens();
                     }
-                    input.next();
-                    input.takeTokens();
                 }
+                // A zone that moved nothing on would be read again for ever.
+                need(input.counter != startCounter, ERROR_UNKNOWN);
             }
-            // A zone that moved nothing on would be read again for ever.
-            need(input.counter != startCounter, ERROR_UNKNOWN);
-        }
 
-        // The coordinate names are taken out once, however many zones used them.
-        const int coordinateNames = std::max(finiteNamesTaken ? 3 : 0, largestCoordinates);
-        for (int c = 0; c < coordinateNames && !vertexFunctionNames.isEmpty(); ++c)
-            vertexFunctionNames.removeFirst();
-        QVector<int> cellNames;
-        for (int v : appliedList)
-            cellNames.append(v - coordinateNames);
-        if (blockPacking)
-            loadDATData(path, cellNames);
-        QVector<int> moved;
-        for (int v : cellNames)
-            if (v >= 1 && v <= vertexFunctionNames.size() && !moved.contains(v)) {
-                cellFunctionNames.append(vertexFunctionNames[v - 1]);
-                moved.append(v);
-            }
-        std::sort(moved.begin(), moved.end());
-        for (int i = moved.size() - 1; i >= 0; --i)
-            vertexFunctionNames.removeAt(moved[i] - 1);
-        functionLocation = !vertexFunctionNames.isEmpty() ? 1 : !cellFunctionNames.isEmpty() ? 2 : 0;
-    } catch (errors code) {
-        return rollback.fail(code, input.counter);
-    } catch (...) {
-        return rollback.fail(ERROR_UNKNOWN, input.counter);
-    }
-    return NO_ERROR;
+            // The coordinate names are taken out once, however many zones used them.
+            const int coordinateNames = std::max(finiteNamesTaken ? 3 : 0, largestCoordinates);
+            for (int c = 0; c < coordinateNames && !vertexFunctionNames.isEmpty(); ++c)
+                vertexFunctionNames.removeFirst();
+            QVector<int> cellNames;
+            for (int v : appliedList)
+                cellNames.append(v - coordinateNames);
+            if (blockPacking)
+                loadDATData(path, cellNames);
+            QVector<int> moved;
+            for (int v : cellNames)
+                if (v >= 1 && v <= vertexFunctionNames.size() && !moved.contains(v)) {
+                    cellFunctionNames.append(vertexFunctionNames[v - 1]);
+                    moved.append(v);
+                }
+            std::sort(moved.begin(), moved.end());
+            for (int i = moved.size() - 1; i >= 0; --i)
+                vertexFunctionNames.removeAt(moved[i] - 1);
+            functionLocation = !vertexFunctionNames.isEmpty() ? 1 : !cellFunctionNames.isEmpty() ? 2 : 0;
+        },
+        [&] {
+            logErrorLine(input.counter);
+            rollback.undo();
+        });
 }
 
 int ModelClass::writeTecplotZones(QTextStream &out)
@@ -681,22 +680,15 @@ int ModelClass::writeTecplotZones(QTextStream &out)
 
 int ModelClass::saveDAT(const QString &fileName)
 {
-    QSaveFile file(outputPath(fileName, QStringLiteral(".dat")));
-    if (!openOutput(file))
-        return ERROR_OPEN;
-    try {
-        QTextStream out(&file);
+    return writeTextFile(outputPath(fileName, QStringLiteral(".dat")), [&](QTextStream &out) {
         out.setCodec("UTF-8");
         out << "TITLE = \"" << displayName() << "\"\n";
         out << "VARIABLES = \"x\" \"y\" \"z\"";
         for (const QString &n : vertexFunctionNames)
             out << " \"" << n << '"';
         out << '\n';
-        if (!grids.empty()) {
-            const int result = writeTecplotZones(out);
-            const int committed = commitOutput(out, file);
-            return result ? result : committed;
-        }
+        if (!grids.empty())
+            return writeTecplotZones(out);
         for (const auto &m : meshes) {
             for (int t = 0; t < CELL_TYPE_COUNT; ++t) {
                 if (m->cellCount[t] == 0 || !m->cellVertices || !m->cellVertices[t])
@@ -722,10 +714,6 @@ int ModelClass::saveDAT(const QString &fileName)
                 }
             }
         }
-        return commitOutput(out, file);
-    } catch (errors code) {
-        return code;
-    } catch (...) {
-        return ERROR_UNKNOWN;
-    }
+        return 0;
+    });
 }

@@ -1,7 +1,7 @@
 #include "formats/vtk.h"
 
 #include "formats/linereader.h"
-#include "formats/textinput.h"
+#include "formats/formatsupport.h"
 #include "formats/writerhelpers.h"
 #include "model/modelclass.h"
 #include "model/viewsettings.h"
@@ -65,7 +65,7 @@ struct IntList {
     size_t n = 0;
     void push(int v)
     {
-        need(a.reserveFor(n + 1), ERROR_NO_MEMORY);
+        reserveOrThrow(a, n + 1);
         a[n++] = v;
     }
 };
@@ -158,7 +158,7 @@ int ModelClass::readPointData(HeapTable<double> &funcs, HeapArray<unsigned char>
     need(funcs.resize(size_t(before + components)), ERROR_NO_MEMORY);
     need(flags.resize(size_t(before + components)), ERROR_NO_MEMORY);
     for (int c = 0; c < components; ++c)
-        need(funcs[size_t(before + c)].allocate(size_t(vertexCount)), ERROR_NO_MEMORY);
+        allocateOrThrow(funcs[size_t(before + c)], size_t(vertexCount));
     const qint64 total = qint64(vertexCount) * components;
     qint64 k = 0;
     const bool complete = total == 0 || input.readValues([&](const Field &t) {
@@ -171,30 +171,39 @@ int ModelClass::readPointData(HeapTable<double> &funcs, HeapArray<unsigned char>
     return 0;
 }
 
+namespace {
+
+// Reads `count` values into entry `slot` of `table`, which it grows to slot + 1 entries;
+// false when the input ends first (at once, reading the rest, when they cannot fit).
+bool readValueList(HeapTable<double> &table, size_t slot, int count, VtkInput &input)
+{
+    if (count > valuesThatFit(input.in)) {
+        while (!input.atEnd())
+            input.nextLine();
+        return false;
+    }
+    need(table.resize(slot + 1), ERROR_NO_MEMORY);
+    HeapArray<double> &values = table[slot];
+    allocateOrThrow(values, size_t(count));
+    int k = 0;
+    return count == 0 || input.readValues([&](const Field &t) {
+        values[size_t(k)] = fieldToDouble(t);
+        return ++k < count;
+    });
+}
+
+} // namespace
+
 int ModelClass::readCellData(HeapTable<double> &cellFuncs, int &cellFunctionCount, int cellCount,
                              VtkInput &input)
 {
     const int before = cellFunctionCount;
-    auto takeBack = [&] {
+    if (!readValueList(cellFuncs, size_t(before), cellCount, input)) {
         cellFuncs.resize(size_t(before));
         if (!cellFunctionNames.isEmpty())
             cellFunctionNames.removeLast();
         return -1;
-    };
-    if (cellCount > valuesThatFit(input.in)) {
-        while (!input.atEnd())
-            input.nextLine();
-        return takeBack();
     }
-    need(cellFuncs.resize(size_t(before + 1)), ERROR_NO_MEMORY);
-    HeapArray<double> &values = cellFuncs[size_t(before)];
-    need(values.allocate(size_t(cellCount)), ERROR_NO_MEMORY);
-    int k = 0;
-    if (cellCount > 0 && !input.readValues([&](const Field &t) {
-            values[size_t(k)] = fieldToDouble(t);
-            return ++k < cellCount;
-        }))
-        return takeBack();
     cellFunctionCount = before + 1;
     return 0;
 }
@@ -203,27 +212,12 @@ int ModelClass::readIntList(HeapTable<double> &lists, int valueCount, VtkInput &
                             bool named)
 {
     const size_t before = lists.size();
-    auto takeBack = [&] {
-        lists.resize(before);
-        if (named && !cellFunctionNames.isEmpty())
-            cellFunctionNames.removeLast();
-        return -1;
-    };
-    if (valueCount > valuesThatFit(input.in)) {
-        while (!input.atEnd())
-            input.nextLine();
-        return takeBack();
-    }
-    need(lists.resize(before + 1), ERROR_NO_MEMORY);
-    HeapArray<double> &values = lists[before];
-    need(values.allocate(size_t(valueCount)), ERROR_NO_MEMORY);
-    int k = 0;
-    if (valueCount > 0 && !input.readValues([&](const Field &t) {
-            values[size_t(k)] = fieldToDouble(t);
-            return ++k < valueCount;
-        }))
-        return takeBack();
-    return 0;
+    if (readValueList(lists, before, valueCount, input))
+        return 0;
+    lists.resize(before);
+    if (named && !cellFunctionNames.isEmpty())
+        cellFunctionNames.removeLast();
+    return -1;
 }
 
 int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
@@ -237,357 +231,353 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
     auto grid = std::make_unique<GridClass>();
     // A failed read leaves the model's function names as they were.
     ModelRollback rollback(*this);
-    try {
-        // Header: version line, title, "ASCII", data set.
-        input.nextLine();
-        input.nextLine();
-        name = nameText(input.line);
-        input.nextLine();
-        if (!(input.line == "ASCII")) {
-            qDebug() << "Binary format detected!";
-            throw ERROR_OPEN;
-        }
-        input.nextLine();
-        const QByteArray datasetLine = input.upper();
-        int kind = 0;
-        for (const auto &d : datasets)
-            if (datasetLine.contains(d.keyword)) {
-                kind = d.kind;
-                break;
+    return guardedRead(
+        [&] {
+            // Header: version line, title, "ASCII", data set.
+            input.nextLine();
+            input.nextLine();
+            name = nameText(input.line);
+            input.nextLine();
+            if (!(input.line == "ASCII")) {
+                qDebug() << "Binary format detected!";
+                throw ERROR_OPEN;
             }
-        need(kind != 0, ERROR_FILETYPE);
-        const bool structured = kind >= STRUCTURED_GRID;
-        BasicClass &block = structured ? static_cast<BasicClass &>(*grid) : *mesh;
-
-        qint64 pointCount = 0;
-        qint64 cellCount = 0;
-        if (kind == STRUCTURED_POINTS) {
-            int dims[3] = {1, 1, 1};
-            double spacing[3] = {1, 1, 1};
-            double origin[3] = {0, 0, 0};
-            for (int examined = 0; examined < 3 && !input.atEnd(); ++examined) {
-                readNextDataLine(input.in, input.line, input.counter);
-                splitAtBlanks(input.line, input.tokens);
-                const QByteArray up = input.upper();
-                if (up.contains("DIMENSIONS")) {
-                    for (int a = 0; a < 3; ++a)
-                        dims[a] = a + 1 < input.tokens.size() ? input.intAt(a + 1) : dims[a];
-                } else if (up.contains("ASPECT_RATIO") || up.contains("SPACING")) {
-                    for (int a = 0; a < 3; ++a)
-                        spacing[a] = a + 1 < input.tokens.size() ? input.realAt(a + 1) : spacing[a];
-                } else if (up.contains("ORIGIN")) {
-                    for (int a = 0; a < 3; ++a)
-                        origin[a] = a + 1 < input.tokens.size() ? input.realAt(a + 1) : origin[a];
-                } else {
-                    input.pending = input.line.bytes();
+            input.nextLine();
+            const QByteArray datasetLine = input.upper();
+            int kind = 0;
+            for (const auto &d : datasets)
+                if (datasetLine.contains(d.keyword)) {
+                    kind = d.kind;
                     break;
                 }
-            }
-            need(dims[0] >= 1 && dims[1] >= 1 && dims[2] >= 1, ERROR_NO_POINTS);
-            pointCount = qint64(dims[0]) * dims[1] * dims[2];
-            // A lattice given by its dimensions alone holds no values in the file; it is
-            // still kept to a size that the rest of the file could carry data for.
-            need(pointCount <= std::max<qint64>(input.in.bytesLeft(), 1 << 20), ERROR_NO_MEMORY);
-            grid->I = dims[0];
-            grid->J = dims[1];
-            grid->K = dims[2];
-            grid->CountOfVertices = int(pointCount);
-            need(grid->vertices.allocate(size_t(pointCount) * 3), ERROR_NO_MEMORY);
-            double *p = grid->vertices.data();
-            for (int k = 0; k < dims[2]; ++k)
-                for (int j = 0; j < dims[1]; ++j)
-                    for (int i = 0; i < dims[0]; ++i) {
-                        *p++ = i * spacing[0] + origin[0];
-                        *p++ = j * spacing[1] + origin[1];
-                        *p++ = k * spacing[2] + origin[2];
-                    }
-            cellCount = grid->cellCountTotal();
-        } else {
-            bool found = false;
-            while (!found && !input.atEnd()) {
-                readNextDataLine(input.in, input.line, input.counter);
-                splitAtBlanks(input.line, input.tokens);
-                const QByteArray up = input.upper();
-                if (kind == STRUCTURED_GRID && up.contains("DIMENSIONS")) {
-                    grid->I = input.intAt(1);
-                    grid->J = input.intAt(2);
-                    grid->K = input.intAt(3);
-                } else if (up.contains("POINTS")) {
-                    found = true;
-                }
-            }
-            need(found, ERROR_NO_POINTS);
-            pointCount = input.intAt(1);
-            if (kind == STRUCTURED_GRID) {
-                // The points must fill the lattice the dimensions give.
-                need(grid->I >= 1 && grid->J >= 1 && grid->K >= 1
-                         && pointCount == qint64(grid->I) * grid->J * grid->K,
-                     ERROR_FILETYPE);
-                cellCount = grid->cellCountTotal();
-            }
-            need(pointCount >= 0, ERROR_NO_POINTS);
-            need(pointCount * 3 <= valuesThatFit(input.in), ERROR_NO_POINTS);
-            block.CountOfVertices = int(pointCount);
-            need(block.vertices.allocate(size_t(pointCount) * 3), ERROR_NO_MEMORY);
-            double *xyz = block.vertices.data();
-            const qint64 total = pointCount * 3;
-            qint64 k = 0;
-            need(total == 0 || input.readValues([&](const Field &t) {
-                     xyz[k] = fieldToDouble(t);
-                     return ++k < total;
-                 }),
-                 ERROR_NO_POINTS);
-        }
+            need(kind != 0, ERROR_FILETYPE);
+            const bool structured = kind >= STRUCTURED_GRID;
+            BasicClass &block = structured ? static_cast<BasicClass &>(*grid) : *mesh;
 
-        // Sections, told apart by keywords anywhere in a line.
-        IntList cellIds;       // the ids of all cells, one cell after another
-        IntList cellStarts;    // where each cell's ids begin in cellIds
-        IntList cellTypes;     // one VTK type per cell
-        HeapTable<double> cellLists;
-        int dataMode = 0;
-        auto pushCell = [&](int first, int count) {
-            cellStarts.push(int(cellIds.n));
-            for (int i = 0; i < count; ++i)
-                cellIds.push(input.intAt(first + i));
-        };
-        auto refuseInStructured = [&](const char *record) {
-            if (structured) {
-                qDebug().noquote() << record << "in structured class";
-                throw ERROR_PRIMITIVE_TYPE;
-            }
-        };
-        // A count of records, each on a line of its own, that the file can hold.
-        auto recordCount = [&](int count) {
-            need(count >= 0 && count <= valuesThatFit(input.in), ERROR_UNEXPECTED_END);
-            return count;
-        };
-        auto nextRecordLine = [&]() {
-            need(!input.atEnd(), ERROR_UNEXPECTED_END);
-            input.nextLine();
-        };
-        bool stop = false;
-        while (!stop && (!input.pending.isEmpty() || !input.atEnd())) {
-            QByteArray held;
-            if (!input.pending.isEmpty()) {
-                held.swap(input.pending);
-                input.line = Field{held.constData(), held.size()};
-                splitAtBlanks(input.line, input.tokens);
-            } else {
-                input.nextLine();
-            }
-            const QByteArray up = input.upper();
-            if (up.contains("CELLS")) {
-                const int n = recordCount(input.intAt(1));
-                // A grid's cells follow from its sizes.
-                if (!structured)
-                    cellCount = n;
-                for (int c = 0; c < n; ++c) {
-                    nextRecordLine();
-                    const int m = input.intAt(0);
-                    need(m >= 0 && m < input.tokens.size(), ERROR_UNEXPECTED_END);
-                    pushCell(1, m);
-                }
-            } else if (up.contains("CELL_TYPES")) {
-                refuseInStructured("CELL_TYPES");
-                if (input.intAt(1) != cellCount)
-                    qDebug() << "ahtung! ne shoditso!";
-                const qint64 n = recordCount(int(cellCount));
-                qint64 read = 0;
-                while (read < n) {
-                    nextRecordLine();
-                    for (int i = 0; i < input.tokens.size() && read < n; ++i, ++read) {
-                        const int type = fieldToInt(input.tokens[i]);
-                        if (!readableCell(type))
-                            qDebug().noquote().nospace() << "Unknow element " << type;
-                        cellTypes.push(type);
-                    }
-                }
-            } else if (up.contains("FIELD")) {
-                const int arrays = input.tokens.size() < 3 ? 1 : input.intAt(2);
-                for (int a = 0; a < arrays && !input.atEnd(); ++a) {
-                    input.nextLine();
-                    const QByteArray first = input.tokens.isEmpty() ? QByteArray()
-                                                                    : input.tokens[0].bytes().toUpper();
-                    const int nameToken = first.contains("FIELD") || first.contains("LOOKUP_TABLE") ? 1 : 0;
-                    const QString arrayName = nameToken < input.tokens.size()
-                        ? nameText(input.tokens[nameToken]) : QString();
-                    const int components = input.intAt(1);
-                    const int tuples = input.intAt(2);
-                    const bool pointArray = tuples == pointCount && components == 1;
-                    const bool cellArray = tuples == cellCount && components == 1;
-                    // Under CELL_DATA an array of one value per cell is cell data, even when
-                    // there are as many points as cells.
-                    if (pointArray && !(cellArray && dataMode == 2)) {
-                        vertexFunctionNames.append(arrayName);
-                        readPointData(block.vertFuncs, block.vertFuncFlags, block.CountOfFunctions,
-                                      block.CountOfVertices, 1, input);
-                    } else if (cellArray && !structured) {
-                        if (asCellFunc) {
-                            const int t = first.contains("SCALARS") ? 1 : 0;
-                            cellFunctionNames.append(t < input.tokens.size() ? nameText(input.tokens[t])
-                                                                             : QString());
-                        }
-                        readIntList(cellLists, int(cellCount), input, asCellFunc);
-                    } else if (cellArray) {
-                        cellFunctionNames.append(arrayName);
-                        readCellData(grid->cellFuncs, grid->countOfCF, grid->cellCountTotal(), input);
+            qint64 pointCount = 0;
+            qint64 cellCount = 0;
+            if (kind == STRUCTURED_POINTS) {
+                int dims[3] = {1, 1, 1};
+                double spacing[3] = {1, 1, 1};
+                double origin[3] = {0, 0, 0};
+                for (int examined = 0; examined < 3 && !input.atEnd(); ++examined) {
+                    readNextDataLine(input.in, input.line, input.counter);
+                    splitAtBlanks(input.line, input.tokens);
+                    const QByteArray up = input.upper();
+                    if (up.contains("DIMENSIONS")) {
+                        for (int a = 0; a < 3; ++a)
+                            dims[a] = a + 1 < input.tokens.size() ? input.intAt(a + 1) : dims[a];
+                    } else if (up.contains("ASPECT_RATIO") || up.contains("SPACING")) {
+                        for (int a = 0; a < 3; ++a)
+                            spacing[a] = a + 1 < input.tokens.size() ? input.realAt(a + 1) : spacing[a];
+                    } else if (up.contains("ORIGIN")) {
+                        for (int a = 0; a < 3; ++a)
+                            origin[a] = a + 1 < input.tokens.size() ? input.realAt(a + 1) : origin[a];
                     } else {
-                        const qint64 values = qint64(components) * tuples;
-                        qint64 seen = 0;
-                        while (seen < values && !input.atEnd()) {
-                            input.nextLine();
-                            seen += input.tokens.size();
+                        input.pending = input.line.bytes();
+                        break;
+                    }
+                }
+                need(dims[0] >= 1 && dims[1] >= 1 && dims[2] >= 1, ERROR_NO_POINTS);
+                pointCount = qint64(dims[0]) * dims[1] * dims[2];
+                // A lattice given by its dimensions alone holds no values in the file; it is
+                // still kept to a size that the rest of the file could carry data for.
+                need(pointCount <= std::max<qint64>(input.in.bytesLeft(), 1 << 20), ERROR_NO_MEMORY);
+                grid->I = dims[0];
+                grid->J = dims[1];
+                grid->K = dims[2];
+                grid->CountOfVertices = int(pointCount);
+                allocateOrThrow(grid->vertices, size_t(pointCount) * 3);
+                double *p = grid->vertices.data();
+                for (int k = 0; k < dims[2]; ++k)
+                    for (int j = 0; j < dims[1]; ++j)
+                        for (int i = 0; i < dims[0]; ++i) {
+                            *p++ = i * spacing[0] + origin[0];
+                            *p++ = j * spacing[1] + origin[1];
+                            *p++ = k * spacing[2] + origin[2];
+                        }
+                cellCount = grid->cellCountTotal();
+            } else {
+                bool found = false;
+                while (!found && !input.atEnd()) {
+                    readNextDataLine(input.in, input.line, input.counter);
+                    splitAtBlanks(input.line, input.tokens);
+                    const QByteArray up = input.upper();
+                    if (kind == STRUCTURED_GRID && up.contains("DIMENSIONS")) {
+                        grid->I = input.intAt(1);
+                        grid->J = input.intAt(2);
+                        grid->K = input.intAt(3);
+                    } else if (up.contains("POINTS")) {
+                        found = true;
+                    }
+                }
+                need(found, ERROR_NO_POINTS);
+                pointCount = input.intAt(1);
+                if (kind == STRUCTURED_GRID) {
+                    // The points must fill the lattice the dimensions give.
+                    need(grid->I >= 1 && grid->J >= 1 && grid->K >= 1
+                             && pointCount == qint64(grid->I) * grid->J * grid->K,
+                         ERROR_FILETYPE);
+                    cellCount = grid->cellCountTotal();
+                }
+                need(pointCount >= 0, ERROR_NO_POINTS);
+                need(pointCount * 3 <= valuesThatFit(input.in), ERROR_NO_POINTS);
+                block.CountOfVertices = int(pointCount);
+                allocateOrThrow(block.vertices, size_t(pointCount) * 3);
+                double *xyz = block.vertices.data();
+                const qint64 total = pointCount * 3;
+                qint64 k = 0;
+                need(total == 0 || input.readValues([&](const Field &t) {
+                         xyz[k] = fieldToDouble(t);
+                         return ++k < total;
+                     }),
+                     ERROR_NO_POINTS);
+            }
+
+            // Sections, told apart by keywords anywhere in a line.
+            IntList cellIds;       // the ids of all cells, one cell after another
+            IntList cellStarts;    // where each cell's ids begin in cellIds
+            IntList cellTypes;     // one VTK type per cell
+            HeapTable<double> cellLists;
+            int dataMode = 0;
+            auto pushCell = [&](int first, int count) {
+                cellStarts.push(int(cellIds.n));
+                for (int i = 0; i < count; ++i)
+                    cellIds.push(input.intAt(first + i));
+            };
+            auto refuseInStructured = [&](const char *record) {
+                if (structured) {
+                    qDebug().noquote() << record << "in structured class";
+                    throw ERROR_PRIMITIVE_TYPE;
+                }
+            };
+            // A count of records, each on a line of its own, that the file can hold.
+            auto recordCount = [&](int count) {
+                need(count >= 0 && count <= valuesThatFit(input.in), ERROR_UNEXPECTED_END);
+                return count;
+            };
+            auto nextRecordLine = [&]() {
+                need(!input.atEnd(), ERROR_UNEXPECTED_END);
+                input.nextLine();
+            };
+            bool stop = false;
+            while (!stop && (!input.pending.isEmpty() || !input.atEnd())) {
+                QByteArray held;
+                if (!input.pending.isEmpty()) {
+                    held.swap(input.pending);
+                    input.line = Field{held.constData(), held.size()};
+                    splitAtBlanks(input.line, input.tokens);
+                } else {
+                    input.nextLine();
+                }
+                const QByteArray up = input.upper();
+                if (up.contains("CELLS")) {
+                    const int n = recordCount(input.intAt(1));
+                    // A grid's cells follow from its sizes.
+                    if (!structured)
+                        cellCount = n;
+                    for (int c = 0; c < n; ++c) {
+                        nextRecordLine();
+                        const int m = input.intAt(0);
+                        need(m >= 0 && m < input.tokens.size(), ERROR_UNEXPECTED_END);
+                        pushCell(1, m);
+                    }
+                } else if (up.contains("CELL_TYPES")) {
+                    refuseInStructured("CELL_TYPES");
+                    if (input.intAt(1) != cellCount)
+                        qDebug() << "ahtung! ne shoditso!";
+                    const qint64 n = recordCount(int(cellCount));
+                    qint64 read = 0;
+                    while (read < n) {
+                        nextRecordLine();
+                        for (int i = 0; i < input.tokens.size() && read < n; ++i, ++read) {
+                            const int type = fieldToInt(input.tokens[i]);
+                            if (!readableCell(type))
+                                qDebug().noquote().nospace() << "Unknow element " << type;
+                            cellTypes.push(type);
                         }
                     }
-                }
-            } else if (up.contains("POINT_DATA")) {
-                dataMode = input.intAt(1) == pointCount ? 1 : -1;
-            } else if (up.contains("SCALARS") && dataMode == 1) {
-                const int last = input.tokens.size() - 1;
-                const bool counted = last >= 1 && input.tokens[last].n > 0
-                    && input.tokens[last].p[0] >= '0' && input.tokens[last].p[0] <= '9';
-                const int components = counted ? input.intAt(last) : 1;
-                const int typeWord = counted ? last - 1 : last;
-                QString base;
-                for (int i = 1; i < typeWord; ++i)
-                    base += nameText(input.tokens[i]) + QLatin1Char(' ');
-                if (!input.atEnd())
-                    input.nextLine();
-                if (components > 0
-                    && qint64(components) * block.CountOfVertices <= valuesThatFit(input.in)) {
-                    for (int c = 0; c < components; ++c)
-                        vertexFunctionNames.append(base + QString::number(c));
-                    readPointData(block.vertFuncs, block.vertFuncFlags, block.CountOfFunctions,
-                                  block.CountOfVertices, components, input);
-                } else if (components > 0) {
-                    while (!input.atEnd())
+                } else if (up.contains("FIELD")) {
+                    const int arrays = input.tokens.size() < 3 ? 1 : input.intAt(2);
+                    for (int a = 0; a < arrays && !input.atEnd(); ++a) {
                         input.nextLine();
-                }
-            } else if (up.contains("POLYGONS")) {
-                refuseInStructured("POLYGONS");
-                const int n = recordCount(input.intAt(1));
-                for (int c = 0; c < n; ++c) {
-                    nextRecordLine();
-                    const int m = input.intAt(0);
-                    need(m >= 0 && m < input.tokens.size(), ERROR_UNEXPECTED_END);
-                    cellTypes.push(m == 3 ? 5 : m == 4 ? 9 : 7);
-                    pushCell(1, m);
-                }
-                cellCount = qint64(cellStarts.n);
-            } else if (up.contains("CELL_DATA")) {
-                dataMode = input.intAt(1) == cellCount ? 2 : -1;
-            } else if (up.contains("SCALARS") && dataMode == 2) {
-                if (input.tokens.size() > 3 && input.intAt(3) != 1) {
-                    stop = true;
-                    continue;
-                }
-                const bool named = asCellFunc && !structured;
-                if (named) {
-                    const bool first = input.tokens[0].bytes().toUpper().contains("SCALARS");
-                    const int t = first ? 1 : 0;
-                    cellFunctionNames.append(t < input.tokens.size() ? nameText(input.tokens[t]) : QString());
-                }
-                if (!input.atEnd())
-                    input.nextLine();
-                readIntList(cellLists, int(cellCount), input, named);
-            } else if (up.contains("TRIANGLE_STRIPS")) {
-                refuseInStructured("TRIANGLE_STRIPS");
-                const int n = recordCount(input.intAt(1));
-                for (int s = 0; s < n; ++s) {
-                    nextRecordLine();
-                    const int m = input.intAt(0);
-                    need(m >= 0 && m < input.tokens.size(), ERROR_UNEXPECTED_END);
-                    for (int i = 1; i + 2 <= m; ++i) {
-                        cellTypes.push(5);
-                        pushCell(i, 3);
+                        const QByteArray first = input.tokens.isEmpty() ? QByteArray()
+                                                                        : input.tokens[0].bytes().toUpper();
+                        const int nameToken = first.contains("FIELD") || first.contains("LOOKUP_TABLE") ? 1 : 0;
+                        const QString arrayName = nameToken < input.tokens.size()
+                            ? nameText(input.tokens[nameToken]) : QString();
+                        const int components = input.intAt(1);
+                        const int tuples = input.intAt(2);
+                        const bool pointArray = tuples == pointCount && components == 1;
+                        const bool cellArray = tuples == cellCount && components == 1;
+                        // Under CELL_DATA an array of one value per cell is cell data, even when
+                        // there are as many points as cells.
+                        if (pointArray && !(cellArray && dataMode == 2)) {
+                            vertexFunctionNames.append(arrayName);
+                            readPointData(block.vertFuncs, block.vertFuncFlags, block.CountOfFunctions,
+                                          block.CountOfVertices, 1, input);
+                        } else if (cellArray && !structured) {
+                            if (asCellFunc) {
+                                const int t = first.contains("SCALARS") ? 1 : 0;
+                                cellFunctionNames.append(t < input.tokens.size() ? nameText(input.tokens[t])
+                                                                                 : QString());
+                            }
+                            readIntList(cellLists, int(cellCount), input, asCellFunc);
+                        } else if (cellArray) {
+                            cellFunctionNames.append(arrayName);
+                            readCellData(grid->cellFuncs, grid->countOfCF, grid->cellCountTotal(), input);
+                        } else {
+                            const qint64 values = qint64(components) * tuples;
+                            qint64 seen = 0;
+                            while (seen < values && !input.atEnd()) {
+                                input.nextLine();
+                                seen += input.tokens.size();
+                            }
+                        }
                     }
+                } else if (up.contains("POINT_DATA")) {
+                    dataMode = input.intAt(1) == pointCount ? 1 : -1;
+                } else if (up.contains("SCALARS") && dataMode == 1) {
+                    const int last = input.tokens.size() - 1;
+                    const bool counted = last >= 1 && input.tokens[last].n > 0
+                        && input.tokens[last].p[0] >= '0' && input.tokens[last].p[0] <= '9';
+                    const int components = counted ? input.intAt(last) : 1;
+                    const int typeWord = counted ? last - 1 : last;
+                    QString base;
+                    for (int i = 1; i < typeWord; ++i)
+                        base += nameText(input.tokens[i]) + QLatin1Char(' ');
+                    if (!input.atEnd())
+                        input.nextLine();
+                    if (components > 0
+                        && qint64(components) * block.CountOfVertices <= valuesThatFit(input.in)) {
+                        for (int c = 0; c < components; ++c)
+                            vertexFunctionNames.append(base + QString::number(c));
+                        readPointData(block.vertFuncs, block.vertFuncFlags, block.CountOfFunctions,
+                                      block.CountOfVertices, components, input);
+                    } else if (components > 0) {
+                        while (!input.atEnd())
+                            input.nextLine();
+                    }
+                } else if (up.contains("POLYGONS")) {
+                    refuseInStructured("POLYGONS");
+                    const int n = recordCount(input.intAt(1));
+                    for (int c = 0; c < n; ++c) {
+                        nextRecordLine();
+                        const int m = input.intAt(0);
+                        need(m >= 0 && m < input.tokens.size(), ERROR_UNEXPECTED_END);
+                        cellTypes.push(m == 3 ? 5 : m == 4 ? 9 : 7);
+                        pushCell(1, m);
+                    }
+                    cellCount = qint64(cellStarts.n);
+                } else if (up.contains("CELL_DATA")) {
+                    dataMode = input.intAt(1) == cellCount ? 2 : -1;
+                } else if (up.contains("SCALARS") && dataMode == 2) {
+                    if (input.tokens.size() > 3 && input.intAt(3) != 1) {
+                        stop = true;
+                        continue;
+                    }
+                    const bool named = asCellFunc && !structured;
+                    if (named) {
+                        const bool first = input.tokens[0].bytes().toUpper().contains("SCALARS");
+                        const int t = first ? 1 : 0;
+                        cellFunctionNames.append(t < input.tokens.size() ? nameText(input.tokens[t]) : QString());
+                    }
+                    if (!input.atEnd())
+                        input.nextLine();
+                    readIntList(cellLists, int(cellCount), input, named);
+                } else if (up.contains("TRIANGLE_STRIPS")) {
+                    refuseInStructured("TRIANGLE_STRIPS");
+                    const int n = recordCount(input.intAt(1));
+                    for (int s = 0; s < n; ++s) {
+                        nextRecordLine();
+                        const int m = input.intAt(0);
+                        need(m >= 0 && m < input.tokens.size(), ERROR_UNEXPECTED_END);
+                        for (int i = 1; i + 2 <= m; ++i) {
+                            cellTypes.push(5);
+                            pushCell(i, 3);
+                        }
+                    }
+                    cellCount = qint64(cellStarts.n);
                 }
-                cellCount = qint64(cellStarts.n);
             }
-        }
 
-        if (!structured) {
-            MeshClass &m = *mesh;
-            std::fill(m.cellCount, m.cellCount + CELL_TYPE_COUNT, 0);
-            const size_t cells = std::min(cellTypes.n, cellStarts.n);
-            auto idCount = [&](size_t c) {
-                const size_t end = c + 1 < cellStarts.n ? size_t(cellStarts.a[c + 1]) : cellIds.n;
-                return end - size_t(cellStarts.a[c]);
-            };
-            // Which cells are built; the others are left out without shifting the rest.
-            HeapArray<const VtkCell *> built;
-            need(built.allocate(cells), ERROR_NO_MEMORY);
-            for (size_t c = 0; c < cells; ++c) {
-                const VtkCell *cell = readableCell(cellTypes.a[c]);
-                if (!cell || idCount(c) < size_t(cell->ids)) {
-                    qDebug().noquote() << "Unknow element in VTK! line:" << c << "elem"
-                                       << cellTypes.a[c];
-                    continue;
-                }
-                built[c] = cell;
-                ++m.cellCount[cell->cellType];
-            }
-            const int listCount = int(cellLists.size());
-            const bool asFuncs = listCount > 0 && asCellFunc;
-            const bool asMaterials = listCount > 0 && !asCellFunc;
-            need(m.cellVertices.allocate(CELL_TYPE_COUNT), ERROR_NO_MEMORY);
-            if (asFuncs) {
-                need(m.cellFuncs.allocate(CELL_TYPE_COUNT), ERROR_NO_MEMORY);
-                m.countOfCF = listCount;
-            }
-            if (asMaterials)
-                need(m.cellMaterials.allocate(CELL_TYPE_COUNT), ERROR_NO_MEMORY);
-            for (int t = 0; t < CELL_TYPE_COUNT; ++t) {
-                if (m.cellCount[t] == 0)
-                    continue;
-                const size_t n = size_t(m.cellCount[t]);
-                need(m.cellVertices[t].allocate(n * size_t(nodesOf(t))), ERROR_NO_MEMORY);
-                if (asFuncs)
-                    need(m.cellFuncs[t].allocate(n * size_t(listCount)), ERROR_NO_MEMORY);
-                if (asMaterials)
-                    need(m.cellMaterials[t].allocate(n), ERROR_NO_MEMORY);
-            }
-            int placed[CELL_TYPE_COUNT] = {};
-            for (size_t c = 0; c < cells; ++c) {
-                const VtkCell *cell = built[c];
-                if (!cell)
-                    continue;
-                const int t = cell->cellType;
-                const size_t slot = size_t(placed[t]++);
-                int *ids = m.cellVertices[t].data() + slot * size_t(cell->ids);
-                std::copy_n(cellIds.a.data() + cellStarts.a[c], cell->ids, ids);
-                if (cell->vtkType == 11) {
-                    std::swap(ids[2], ids[3]);
-                    std::swap(ids[6], ids[7]);
-                }
-                auto value = [&](int list) {
-                    const HeapArray<double> &l = cellLists[size_t(list)];
-                    return c < l.size() ? l[c] : 0.0;
+            if (!structured) {
+                MeshClass &m = *mesh;
+                std::fill(m.cellCount, m.cellCount + CELL_TYPE_COUNT, 0);
+                const size_t cells = std::min(cellTypes.n, cellStarts.n);
+                auto idCount = [&](size_t c) {
+                    const size_t end = c + 1 < cellStarts.n ? size_t(cellStarts.a[c + 1]) : cellIds.n;
+                    return end - size_t(cellStarts.a[c]);
                 };
-                for (int l = 0; asFuncs && l < listCount; ++l)
-                    m.cellFuncs[t][slot * size_t(listCount) + size_t(l)] = value(l);
+                // Which cells are built; the others are left out without shifting the rest.
+                HeapArray<const VtkCell *> built;
+                allocateOrThrow(built, cells);
+                for (size_t c = 0; c < cells; ++c) {
+                    const VtkCell *cell = readableCell(cellTypes.a[c]);
+                    if (!cell || idCount(c) < size_t(cell->ids)) {
+                        qDebug().noquote() << "Unknow element in VTK! line:" << c << "elem"
+                                           << cellTypes.a[c];
+                        continue;
+                    }
+                    built[c] = cell;
+                    ++m.cellCount[cell->cellType];
+                }
+                const int listCount = int(cellLists.size());
+                const bool asFuncs = listCount > 0 && asCellFunc;
+                const bool asMaterials = listCount > 0 && !asCellFunc;
+                allocateOrThrow(m.cellVertices, CELL_TYPE_COUNT);
+                if (asFuncs) {
+                    allocateOrThrow(m.cellFuncs, CELL_TYPE_COUNT);
+                    m.countOfCF = listCount;
+                }
                 if (asMaterials)
-                    m.cellMaterials[t][slot] = truncateToInt(value(0));
+                    allocateOrThrow(m.cellMaterials, CELL_TYPE_COUNT);
+                for (int t = 0; t < CELL_TYPE_COUNT; ++t) {
+                    if (m.cellCount[t] == 0)
+                        continue;
+                    const size_t n = size_t(m.cellCount[t]);
+                    allocateOrThrow(m.cellVertices[t], n * size_t(nodesOf(t)));
+                    if (asFuncs)
+                        allocateOrThrow(m.cellFuncs[t], n * size_t(listCount));
+                    if (asMaterials)
+                        allocateOrThrow(m.cellMaterials[t], n);
+                }
+                int placed[CELL_TYPE_COUNT] = {};
+                for (size_t c = 0; c < cells; ++c) {
+                    const VtkCell *cell = built[c];
+                    if (!cell)
+                        continue;
+                    const int t = cell->cellType;
+                    const size_t slot = size_t(placed[t]++);
+                    int *ids = m.cellVertices[t].data() + slot * size_t(cell->ids);
+                    std::copy_n(cellIds.a.data() + cellStarts.a[c], cell->ids, ids);
+                    if (cell->vtkType == 11) {
+                        std::swap(ids[2], ids[3]);
+                        std::swap(ids[6], ids[7]);
+                    }
+                    auto value = [&](int list) {
+                        const HeapArray<double> &l = cellLists[size_t(list)];
+                        return c < l.size() ? l[c] : 0.0;
+                    };
+                    for (int l = 0; asFuncs && l < listCount; ++l)
+                        m.cellFuncs[t][slot * size_t(listCount) + size_t(l)] = value(l);
+                    if (asMaterials)
+                        m.cellMaterials[t][slot] = truncateToInt(value(0));
+                }
+                meshes.push_back(std::move(mesh));
+            } else {
+                grids.push_back(std::move(grid));
             }
-            meshes.push_back(std::move(mesh));
-        } else {
-            grids.push_back(std::move(grid));
-        }
-    } catch (errors code) {
-        return rollback.fail(code, input.counter);
-    } catch (...) {
-        return rollback.fail(ERROR_UNKNOWN, input.counter);
-    }
-    return NO_ERROR;
+        },
+        [&] {
+            logErrorLine(input.counter);
+            rollback.undo();
+        });
 }
 
 int ModelClass::saveVTK(const QString &fileName)
 {
-    QSaveFile file(outputPath(fileName, QStringLiteral(".vtk")));
-    if (!openOutput(file))
-        return ERROR_OPEN;
-    try {
-        QTextStream out(&file);
+    return writeTextFile(outputPath(fileName, QStringLiteral(".vtk")), [&](QTextStream &out) {
         out.setCodec("UTF-8");
         out << "# vtk DataFile Version 3.0\n" << displayName() << "\nASCII\nDATASET UNSTRUCTURED_GRID\n";
 
@@ -596,15 +586,11 @@ int ModelClass::saveVTK(const QString &fileName)
             blocks.push_back(m.get());
         for (const auto &g : grids)
             blocks.push_back(g.get());
-        qint64 pointCount = 0;
-        for (const BasicClass *b : blocks)
-            pointCount += b->CountOfVertices;
+        const qint64 pointCount = totalVertexCount(*this);
         out << "POINTS " << pointCount << " double\n";
-        for (const BasicClass *b : blocks)
-            for (int v = 0; v < b->CountOfVertices; ++v) {
-                const double *p = b->vertices.data() + 3 * size_t(v);
-                out << realText(p[0]) << ' ' << realText(p[1]) << ' ' << realText(p[2]) << '\n';
-            }
+        forEachModelVertex(*this, [&out](const double *p) {
+            out << realText(p[0]) << ' ' << realText(p[1]) << ' ' << realText(p[2]) << '\n';
+        });
 
         auto gridCells = [](const GridClass &g) {
             return qint64(std::max(g.I - 1, 0)) * std::max(g.J - 1, 0) * std::max(g.K - 1, 0);
@@ -702,10 +688,5 @@ int ModelClass::saveVTK(const QString &fileName)
                 writeRun(gridCells(*g), nullptr);
             out << '\n';
         }
-        return commitOutput(out, file);
-    } catch (errors code) {
-        return code;
-    } catch (...) {
-        return ERROR_UNKNOWN;
-    }
+    });
 }

@@ -2,8 +2,7 @@
 
 // Helpers shared by the render-data builders of meshes and grids.
 
-#include "model/errors.h"
-#include "model/heaparray.h"
+#include "model/allocation.h"
 
 #include <climits>
 #include <cstddef>
@@ -17,20 +16,6 @@ inline int checkedCount(long long n)
     if (n < 0 || n > INT_MAX)
         throw ERROR_NO_MEMORY;
     return static_cast<int>(n);
-}
-
-template <class T>
-void allocateOrThrow(HeapArray<T> &array, size_t count)
-{
-    if (!array.allocate(count))
-        throw ERROR_NO_MEMORY;
-}
-
-template <class T>
-void shrinkOrThrow(HeapArray<T> &array, size_t count)
-{
-    if (count < array.size() && !array.resize(count))
-        throw ERROR_NO_MEMORY;
 }
 
 // Appends vertex v of a double x, y, z array to a float x, y, z array.
