@@ -165,6 +165,37 @@ private slots:
         QCOMPARE(g.bboxMax[0], 2.0f);
     }
 
+    // A lattice whose sizes do not describe its vertices is refused before any render data
+    // are built (the walks over I, J and K would run past the arrays).
+    void prepareDataRefusesBadShape_data()
+    {
+        QTest::addColumn<int>("I");
+        QTest::addColumn<int>("K");
+        QTest::addColumn<int>("vertexCount");
+        QTest::newRow("I = 0") << 0 << 3 << 27;
+        QTest::newRow("K = -1") << 3 << -1 << 27;
+        QTest::newRow("vertex count not I*J*K") << 3 << 3 << 28;
+    }
+    void prepareDataRefusesBadShape()
+    {
+        QFETCH(int, I);
+        QFETCH(int, K);
+        QFETCH(int, vertexCount);
+        GridClass g;
+        makeGrid(g, 3, 3, 3);
+        g.I = I;
+        g.K = K;
+        g.CountOfVertices = vertexCount;
+        g.edgesMode = 2;
+        QCOMPARE(g.prepareData(), 1);
+        QVERIFY(!g.viewPoints);
+        QVERIFY(!g.edgeLinePoints);
+        QVERIFY(!g.triangleVertices);
+        QVERIFY(!g.triangleNormals);
+        QCOMPARE(g.viewPointCount, 0);
+        QCOMPARE(g.triangleVertexCount, 0);
+    }
+
     void cellLayer_data()
     {
         QTest::addColumn<int>("p");

@@ -140,6 +140,14 @@ int buildEdgeLines(GridClass &g, const char *function, long long points, Fill fi
     return code;
 }
 
+// Whether I, J and K are at least 1 and their product is the vertex count: the lattice walks
+// of the render data read and write only inside arrays of that shape.
+bool hasLatticeShape(const GridClass &g)
+{
+    return g.I >= 1 && g.J >= 1 && g.K >= 1
+        && qint64(g.I) * qint64(g.J) * qint64(g.K) == qint64(g.CountOfVertices);
+}
+
 } // namespace
 
 int GridClass::cellLayer(int p, int n)
@@ -149,6 +157,8 @@ int GridClass::cellLayer(int p, int n)
 
 int GridClass::prepareData()
 {
+    if (!hasLatticeShape(*this))
+        return ERROR_UNKNOWN;
     int code = computeSize();
     if (code == NO_ERROR)
         code = computeCellsFuncs();
