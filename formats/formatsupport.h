@@ -98,16 +98,12 @@ inline int indexFromNumber(int number)
 template <class Body, class Log>
 int guardedRead(Body body, Log logFailure)
 {
-    try {
-        body();
-        return NO_ERROR;
-    } catch (errors code) {
-        logFailure();
-        return code;
-    } catch (...) {
-        logFailure();
-        return ERROR_UNKNOWN;
-    }
+    return runGuarded(
+        [&] {
+            body();
+            return int(NO_ERROR);
+        },
+        logFailure);
 }
 
 // The debug line of a failed read whose line is not counted.
@@ -150,13 +146,7 @@ private:
 template <class Body>
 int guardedWrite(Body body)
 {
-    try {
-        return body();
-    } catch (errors code) {
-        return code;
-    } catch (...) {
-        return ERROR_UNKNOWN;
-    }
+    return runGuarded(body, [] {});
 }
 
 // Reads a new mesh from the file at `path` with read(lines, counter, mesh) and appends it to

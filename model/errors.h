@@ -22,19 +22,28 @@ enum errors {
 // window translates it in its own context.
 const char *errorMessage(int code);
 
-// Runs the body of a builder step and returns its code. A code thrown as an `errors` value is
-// returned and any other exception gives 1, each after the debug line "Error in function: "
-// and the function's name.
-template <class Body>
-int catchErrors(const char *function, Body &&body)
+// Runs `body` and returns the code it returns. A code thrown as an `errors` value is returned
+// and any other exception gives 1, each after `onFailure()`; nothing escapes.
+template <class Body, class Failure>
+int runGuarded(Body &&body, Failure &&onFailure)
 {
     try {
         return body();
     } catch (errors e) {
-        qDebug().nospace().noquote() << "Error in function: " << function;
+        onFailure();
         return e;
     } catch (...) {
-        qDebug().nospace().noquote() << "Error in function: " << function;
+        onFailure();
         return ERROR_UNKNOWN;
     }
+}
+
+// Runs the body of a builder step and returns its code, as runGuarded does, with the debug
+// line "Error in function: " and the function's name on failure.
+template <class Body>
+int catchErrors(const char *function, Body &&body)
+{
+    return runGuarded(body, [function] {
+        qDebug().nospace().noquote() << "Error in function: " << function;
+    });
 }

@@ -231,7 +231,7 @@ void widenRanges(HeapArray<float> &lo, HeapArray<float> &hi, QVector<bool> &seen
 
 int ModelClass::prepareData()
 {
-    try {
+    return catchErrors("prepareData", [&] {
         radius = 0;
         int k = 0;
         for (auto &mesh : meshes) {
@@ -295,13 +295,7 @@ int ModelClass::prepareData()
         for (int a = 0; a < 3; ++a)
             clipPlane->point[a] = center[a];
         return 0;
-    } catch (errors code) {
-        qDebug() << "Error in function: prepareData";
-        return code;
-    } catch (...) {
-        qDebug() << "Error in function: prepareData";
-        return ERROR_UNKNOWN;
-    }
+    });
 }
 
 // The largest of the model's own extent and those of its children as placed in it.

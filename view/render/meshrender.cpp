@@ -482,25 +482,19 @@ int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smoot
         viewPointCount = count;
     };
 
+    // A step that fails leaves its own buffers empty.
+    auto buildOrClear = [](auto build, auto clear) {
+        try {
+            build();
+        } catch (...) {
+            clear();
+            throw;
+        }
+    };
     return catchErrors("buildFaceBuffers", [&] {
-        try {
-            buildTriangles();
-        } catch (...) {
-            clearTriangles();
-            throw;
-        }
-        try {
-            buildEdges();
-        } catch (...) {
-            clearEdges();
-            throw;
-        }
-        try {
-            buildViewPoints();
-        } catch (...) {
-            clearViewPoints();
-            throw;
-        }
+        buildOrClear(buildTriangles, clearTriangles);
+        buildOrClear(buildEdges, clearEdges);
+        buildOrClear(buildViewPoints, clearViewPoints);
         return NO_ERROR;
     });
 }
