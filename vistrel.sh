@@ -2,6 +2,7 @@
 # Installs what is missing, builds a Release build and starts the program with the given
 # files (with none, on a sample from examples/).
 set -euo pipefail
+CALLER="$PWD"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 cd "$HERE"
 
@@ -14,7 +15,7 @@ files=()
 for f in "$@"; do
     case "$f" in
         /*) files+=("$f") ;;
-        *) files+=("$PWD/$f") ;;
+        *) files+=("$CALLER/$f") ;;
     esac
 done
 if [ ${#files[@]} -eq 0 ]; then
