@@ -41,10 +41,17 @@ bool LineReader::fill()
 {
     if (eof || !dev)
         return false;
-    // Keep the unread tail at the front and read a block after it.
+    // Keep the unread tail at the front and read a block after it. A file smaller than a
+    // block gets a buffer of its own size: most files opened are small.
     const qint64 rest = size - pos;
-    if (rest + block > cap) {
-        const qint64 newCap = std::max<qint64>(2 * cap, rest + block);
+    qint64 want = block;
+    if (!dev->isSequential()) {
+        const qint64 avail = dev->bytesAvailable();
+        if (avail >= 0 && avail < want)
+            want = avail + 1;
+    }
+    if (rest + want > cap) {
+        const qint64 newCap = std::max<qint64>(2 * cap, rest + want);
         std::unique_ptr<char[]> grown(new char[size_t(newCap)]);
         if (rest > 0)
             std::memcpy(grown.get(), buf.get() + pos, size_t(rest));
@@ -55,7 +62,7 @@ bool LineReader::fill()
     }
     size = rest;
     pos = 0;
-    const qint64 got = dev->read(buf.get() + size, block);
+    const qint64 got = dev->read(buf.get() + size, std::min(want, cap - size));
     if (got <= 0) {
         eof = true;
         return false;
