@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "panels/objectscontrol.h"
+#include "panels/zonescontrol.h"
 #include "view/glwidget.h"
 
 #include <QAction>
@@ -57,6 +58,7 @@ struct PanelRow {
 
 const PanelRow panelTable[] = {
     {"ObjectsControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"ZonesControl", Qt::RightDockWidgetArea, {FEATURES, VISIBILITY, LOCATION}, false},
 };
 
 const PanelRow &panelRow(const QDockWidget *panel)
@@ -119,3 +121,5 @@ void Vistrel::undockPanel(QDockWidget *panel)
 
 void Vistrel::createObjectsControl() { createControl(&Ui::MainWindow::objectsControl); }
 void Vistrel::closeObjectsControl() { closeControl(&Ui::MainWindow::objectsControl); }
+void Vistrel::createZonesControl() { createControl(&Ui::MainWindow::zonesControl); }
+void Vistrel::closeZonesControl() { closeControl(&Ui::MainWindow::zonesControl); }

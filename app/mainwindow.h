@@ -19,6 +19,8 @@ public:
     // --- dock panels ---
     void createObjectsControl();
     void closeObjectsControl();
+    void createZonesControl();
+    void closeZonesControl();
 
     // --- opening files ---
     int openFileByPath(const QString &path);

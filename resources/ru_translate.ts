@@ -507,4 +507,23 @@
         <translation>Неизвестная ошибка открытия файла.</translation>
     </message>
 </context>
+<context>
+    <name>ZonesControl</name>
+    <message>
+        <source>Zones</source>
+        <translation>Зоны</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>SelectAll</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>DeselectAll</source>
+        <translation>Снять выбор</translation>
+    </message>
+</context>
 </TS>

@@ -38,6 +38,7 @@ public:
     bool getViewPoint() const;
     int getViewEdges() const;
     void updateInterface();
+    void closeAllControls();
 
     // --- models in the view ---
     int loadModel(const QString &path);

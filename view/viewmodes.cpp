@@ -283,6 +283,18 @@ void GLWidget::changeShowIn3D()
     update();
 }
 
+// The panels that belong to one model; updateInterface makes them again for the current one.
+void GLWidget::closeAllControls()
+{
+    Vistrel *mw = mainWindow();
+    if (!mw)
+        return;
+    using Close = void (Vistrel::*)();
+    static const Close closeRoutines[] = {&Vistrel::closeZonesControl};
+    for (Close close : closeRoutines)
+        (mw->*close)();
+}
+
 void GLWidget::updateInterface()
 {
     Vistrel *mw = mainWindow();
@@ -292,6 +304,7 @@ void GLWidget::updateInterface()
     ModelClass *m = modelList.current();
     const QString title = tr("Vistrel") + QStringLiteral(" v") + QStringLiteral("1.1.259");
     mw->setWindowTitle(title);
+    closeAllControls();
 
     ui.actionShowFullScreen->setChecked(mw->isFullScreen());
     ui.actionPreferences->setEnabled(true);
@@ -439,6 +452,8 @@ void GLWidget::updateInterface()
     }
     ui.actionViewTransparent->setChecked(m->transparent);
     ui.actionShowAxes->setChecked(m->showAxes);
+    if (m->blockCount() > 1 && !ui.zonesControl)
+        mw->createZonesControl();
 
     ui.actionViewCubeIntersect->setChecked(m->intersectionState == 2);
     ui.actionViewBoundingBox->setChecked(m->showBBox);

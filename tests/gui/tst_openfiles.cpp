@@ -81,21 +81,26 @@ void TestOpenFiles::threeBlocksTakeFifteenLists()
     auto win = showWindow();
     QVERIFY(win);
     GLWidget *view = win->ui.glWidget;
-    auto *m = new ModelClass;
-    m->name = "three";
-    for (int b = 0; b < 3; ++b) {
-        auto mesh = std::make_unique<MeshClass>();
-        mesh->CountOfVertices = 1;
-        QVERIFY(mesh->vertices.allocate(3));
-        m->meshes.push_back(std::move(mesh));
-    }
-    m->setListBase(view->displayListCounter);
-    m->prepareData();
-    view->addModel(m, true);
+    QCOMPARE(win->loadSettings(false), 0);
+    // Three finite-element zones, each a square of two triangles: three mesh blocks.
+    QByteArray file = "VARIABLES = \"X\", \"Y\", \"Z\"\n";
+    for (int z = 0; z < 3; ++z)
+        file += "ZONE N=4, E=2, DATAPACKING=POINT, ZONETYPE=FETRIANGLE\n"
+                "-1 -1 " + QByteArray::number(z) + "\n1 -1 " + QByteArray::number(z) + "\n"
+                "1 1 " + QByteArray::number(z) + "\n-1 1 " + QByteArray::number(z) + "\n"
+                "1 2 3\n1 3 4\n";
+    const QString path = write("three.dat", file);
+    QCOMPARE(win->openFileByPath(path), 1);
+    QCOMPARE(view->modelList.count(), 2);
+    ModelClass *m = view->modelList.at(1);
+    QCOMPARE(int(m->meshes.size()), 3);
     QCOMPARE(m->meshes[0]->listBase, 1);
     QCOMPARE(m->meshes[1]->listBase, 6);
     QCOMPARE(m->meshes[2]->listBase, 11);
     QCOMPARE(view->displayListCounter, 16);
+    QCOMPARE(win->windowTitle(), path + " ( " + m->displayName() + " ) - Vistrel v1.1.259");
+    const QColor centre = paintedPixel(view, view->width() / 2, view->height() / 2);
+    QVERIFY2(centre != QColor(83, 88, 112), qPrintable(centre.name()));
 }
 
 void TestOpenFiles::failedOpens_data()
