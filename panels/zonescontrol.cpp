@@ -95,8 +95,7 @@ void ZonesControl::initFields()
             add(*mesh);
     }
     ui->listWidget_zones->addItems(zoneLabels);
-    for (int row = 0; row < ui->listWidget_zones->count(); ++row)
-        ui->listWidget_zones->item(row)->setSelected(true);
+    SelectAll();
     ChangeView();
 }
 
@@ -116,7 +115,7 @@ void ZonesControl::ChangeView()
             m->shownZones.append(zoneNumbers.at(at));
     }
     m->rebuildColors = true;
-    m->planeI = m->planeJ = m->planeK = -1;
+    glWidget->refreshPlanes(m);
     glWidget->makeCurrent();
     m->buildDisplayLists();
     glWidget->update();

@@ -39,6 +39,8 @@ public:
     int getViewEdges() const;
     void updateInterface();
     void closeAllControls();
+    // Resets the slice planes of a model before its display lists are rebuilt.
+    void refreshPlanes(ModelClass *model);
 
     // --- models in the view ---
     int loadModel(const QString &path);
@@ -130,7 +132,6 @@ private:
     // The status-bar readout of the current model; with two picked points it draws the ruler.
     QString statusTextAndRuler(ModelClass *current);
     void drawRuler(ModelClass *current);
-    void refreshPlanes(ModelClass *model);
     // Applies a display change to the current model, or to every model when the scene is
     // current.
     void forTargetModels(const std::function<void(ModelClass *)> &change);
