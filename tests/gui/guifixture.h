@@ -8,12 +8,16 @@
 #include <GL/gl.h>
 
 #include <QAbstractButton>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QPointer>
 #include <QApplication>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // Registers the resources and loads the GL driver for good, so that its own leaks are
@@ -59,30 +63,117 @@ inline ModelClass *addModel(GLWidget *view, const QString &name, float radius = 
     return m;
 }
 
-// Answers every modal message box that opens while it lives with the given button and
-// keeps the boxes' titles and texts.
-class BoxCatcher : public QObject
+// Answers modal dialogs from a timer, so that a test can drive a slot that opens message
+// boxes, input dialogs or file dialogs. Each dialog that becomes the active modal widget gets
+// the next queued answer; a message box with no answer left gets the fallback button. The
+// title and text of every dialog answered are kept, in order.
+class DialogAnswerer : public QObject
 {
 public:
-    explicit BoxCatcher(QMessageBox::StandardButton answer = QMessageBox::Ok) : answer(answer)
+    using Answer = std::function<void(QWidget *)>;
+
+    explicit DialogAnswerer(QMessageBox::StandardButton fallback = QMessageBox::Ok)
+        : fallback(fallback)
     {
-        connect(&timer, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            titles << box->windowTitle();
-            texts << box->text();
-            if (QAbstractButton *b = box->button(this->answer))
-                b->click();
-            else
-                box->done(this->answer);
-        });
+        connect(&timer, &QTimer::timeout, this, &DialogAnswerer::poll);
         timer.start(10);
     }
+
+    // Queues an answer of one's own for the next dialog.
+    DialogAnswerer &then(Answer answer)
+    {
+        answers.append(std::move(answer));
+        return *this;
+    }
+    // A message box: clicks the given button.
+    DialogAnswerer &button(QMessageBox::StandardButton b)
+    {
+        return then([b](QWidget *w) { clickBox(qobject_cast<QMessageBox *>(w), b); });
+    }
+    // An input dialog: types the value (text, int or double by the dialog's mode) and accepts.
+    DialogAnswerer &input(const QVariant &value)
+    {
+        return then([value](QWidget *w) {
+            auto *d = qobject_cast<QInputDialog *>(w);
+            if (!d)
+                return rejectDialog(w);
+            switch (d->inputMode()) {
+            case QInputDialog::IntInput: d->setIntValue(value.toInt()); break;
+            case QInputDialog::DoubleInput: d->setDoubleValue(value.toDouble()); break;
+            default: d->setTextValue(value.toString()); break;
+            }
+            d->accept();
+        });
+    }
+    // A file dialog: chooses the path (and the name filter, when given) and accepts.
+    DialogAnswerer &file(const QString &path, const QString &filter = QString())
+    {
+        return then([path, filter](QWidget *w) {
+            auto *d = qobject_cast<QFileDialog *>(w);
+            if (!d)
+                return rejectDialog(w);
+            if (!filter.isEmpty())
+                d->selectNameFilter(filter);
+            d->selectFile(path);
+            d->accept();
+        });
+    }
+    // Any dialog: Cancel.
+    DialogAnswerer &cancel()
+    {
+        return then([](QWidget *w) { rejectDialog(w); });
+    }
+
+    // True once every queued answer was given.
+    bool done() const { return answers.isEmpty(); }
+
     QStringList titles;
     QStringList texts;
 
 private:
-    QMessageBox::StandardButton answer;
+    void poll()
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || w == last)
+            return;
+        last = w;
+        titles << w->windowTitle();
+        if (auto *box = qobject_cast<QMessageBox *>(w))
+            texts << box->text();
+        else if (auto *input = qobject_cast<QInputDialog *>(w))
+            texts << input->labelText();
+        else
+            texts << QString();
+        if (!answers.isEmpty())
+            answers.takeFirst()(w);
+        else if (auto *box = qobject_cast<QMessageBox *>(w))
+            clickBox(box, fallback);
+        else
+            rejectDialog(w);
+    }
+    static void clickBox(QMessageBox *box, QMessageBox::StandardButton b)
+    {
+        if (!box)
+            return;
+        if (QAbstractButton *button = box->button(b))
+            button->click();
+        else
+            box->done(b);
+    }
+    static void rejectDialog(QWidget *w)
+    {
+        if (auto *d = qobject_cast<QDialog *>(w))
+            d->reject();
+        else
+            w->close();
+    }
+
+    QMessageBox::StandardButton fallback;
+    QList<Answer> answers;
+    QPointer<QWidget> last;
     QTimer timer;
 };
+
+// Answers every modal message box that opens while it lives with the given button and
+// keeps the boxes' titles and texts.
+using BoxCatcher = DialogAnswerer;
