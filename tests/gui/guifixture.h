@@ -115,7 +115,7 @@ public:
             if (!filter.isEmpty())
                 d->selectNameFilter(filter);
             d->selectFile(path);
-            d->accept();
+            static_cast<QDialog *>(d)->accept(); // QFileDialog hides accept(); QDialog's dispatches to it
         });
     }
     // Any dialog: Cancel.
