@@ -24,12 +24,20 @@
         <translation>Спереди</translation>
     </message>
     <message>
+        <source>Joint model</source>
+        <translation>Объединённая модель</translation>
+    </message>
+    <message>
         <source>Monochrome</source>
         <translation>Монохромный</translation>
     </message>
     <message>
         <source>Preparing data for draw...</source>
         <translation>Подготовка данных для отрисовки...</translation>
+    </message>
+    <message>
+        <source>There is no selected elements.</source>
+        <translation>Нет выделенных элементов.</translation>
     </message>
     <message>
         <source>Top</source>
@@ -429,8 +437,40 @@
 <context>
     <name>ObjectsControl</name>
     <message>
+        <source>Change color</source>
+        <translation>Изменить цвет</translation>
+    </message>
+    <message>
+        <source>Change name</source>
+        <translation>Изменить имя</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Enter new name</source>
+        <translation>Введите новое имя</translation>
+    </message>
+    <message>
+        <source>Join models</source>
+        <translation>Объединить модели</translation>
+    </message>
+    <message>
         <source>Objects</source>
         <translation>Объекты</translation>
+    </message>
+    <message>
+        <source>Rename object</source>
+        <translation>Переименовать объект</translation>
+    </message>
+    <message>
+        <source>Set active</source>
+        <translation>Сделать активным</translation>
+    </message>
+    <message>
+        <source>Show/Hide</source>
+        <translation>Показать/Скрыть</translation>
     </message>
 </context>
 <context>

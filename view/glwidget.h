@@ -48,6 +48,18 @@ public:
     int openHxScript(const QString &path, QStringList &names);
     int saveModel(const QString &filter, const QString &fileName, bool binary);
 
+    // --- models derived from the current one, and joined models ---
+    void cloneModel(bool fromVisible);
+    ModelClass *joinModels(const QList<int> &indices);
+    ModelClass *joinModelsToMesh(const QList<int> &indices, bool renumberMaterials);
+    ModelClass *joinModelsAsZones(const QList<int> &indices);
+    // prepareData, colours marked for rebuilding, the clip plane fitted to the model's box
+    // and given its transform.
+    static void prepareAndFit(ModelClass *model);
+    // Scales a new model to the screen (or to the current model's scale) and, with
+    // "tmatrix", gives it the current model's matrix.
+    void placeLikeCurrent(ModelClass *model);
+
     // --- settings file ---
     void readConfig(QSettings &file);
 
@@ -91,6 +103,14 @@ public slots:
     void zoomIn();
     void zoomOut();
     void removeMesh();
+    // --- models derived from the current one ---
+    void getCloneFullModel();
+    void getModelFromSelection();
+    void getModelFromVisible();
+    void convertGridToMesh();
+    void convert6CellFuncsTo2VertFuncs();
+    void actionCreateSurfaceOfModel();
+    void actionTopologyMergeVertices();
     // --- view modes and interface state ---
     void changeLightPoints();
     void changeLightEdges();
@@ -143,4 +163,7 @@ private:
     void refresh();
     // The scale that fits a model to the view.
     static float fitScale(const ModelClass *model);
+    // Makes a model of the given kind from the current one and adds it.
+    void addDerivedModel(int kind);
+    ModelClass *newJointModel() const;
 };

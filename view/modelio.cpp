@@ -61,16 +61,7 @@ int GLWidget::loadModel(const QString &path)
                     modelList.at(i)->setVisible(false);
             }
         }
-        if (modelList.count() <= 1 || settings.scaleToScreen)
-            model->transform->scale(fitScale(model));
-        else
-            model->transform->scale(modelList.current()->transform->scaleFactor);
-        if (settings.tmatrix && modelList.currentIndex() > 0) {
-            std::copy(modelList.current()->transform->matrix,
-                      modelList.current()->transform->matrix + 16, model->transform->matrix);
-            model->transform->updateLinearMatrix();
-            model->transform->updateRotationMatrix();
-        }
+        placeLikeCurrent(model);
         model->clipPlane->fitToBox(model->bboxMin, model->bboxMax);
         model->clipPlane->copyTransform(*model->transform);
         model->rebuildColors = true;

@@ -1,6 +1,7 @@
 #include "guifixture.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QTemporaryDir>
 
 namespace {
@@ -40,6 +41,16 @@ bool opensDialog(const QString &name)
             return true;
     }
     return false;
+}
+
+// The commands that add a model made from the current one.
+bool makesModel(const QString &name)
+{
+    static const QStringList names = {"actionCloneFullModel", "actionCloneSelectionIntoModel",
+                                      "actionCloneVisibleIntoModel", "actionGridToMesh",
+                                      "action6CellFuncsTo2VertFuncs", "actionCreateSurface",
+                                      "actionTopologyMergeVertices"};
+    return names.contains(name);
 }
 
 } // namespace
@@ -87,21 +98,36 @@ void TestActions::everyEnabledActionRuns()
         QCOMPARE(win->openFileByPath(TestSupport::writeFile(dir.path(), name, contents)), 1);
     BoxCatcher boxes;
     QStringList triggered;
+    int added = 0;
     // Twice round, so that every switch is turned on and off again.
     for (int round = 0; round < 2; ++round) {
-        for (QAction *action : win->findChildren<QAction *>()) {
+        // A panel's actions go with the panel when a new model closes it.
+        QList<QPointer<QAction>> actions;
+        for (QAction *action : win->findChildren<QAction *>())
+            actions << action;
+        for (const QPointer<QAction> &action : qAsConst(actions)) {
+            if (!action)
+                continue;
             const QString id = action->objectName();
             if (id.isEmpty() || opensDialog(id) || id == QLatin1String("actionRemove")
                 || !action->isEnabled() || !action->isVisible())
                 continue;
+            const int before = view->modelList.count();
             action->trigger();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             paintedPixel(view, view->width() / 2, view->height() / 2);
             triggered << id;
+            // Only the commands that make a model add one, and one at most.
+            const int grown = view->modelList.count() - before;
+            QVERIFY2(grown == 0 || (grown == 1 && makesModel(id)), qPrintable(id));
+            added += grown;
         }
     }
     QVERIFY(!triggered.isEmpty());
-    QCOMPARE(view->modelList.count(), name.isEmpty() ? 1 : 2);
+    // The scene alone is nothing to make a model from.
+    if (name.isEmpty())
+        QCOMPARE(added, 0);
+    QCOMPARE(view->modelList.count(), (name.isEmpty() ? 1 : 2) + added);
     // Closing the model last returns to the scene alone.
     if (!name.isEmpty() && win->ui.actionRemove->isEnabled()) {
         win->ui.actionRemove->trigger();

@@ -1,0 +1,321 @@
+#include "guifixture.h"
+
+#include "panels/objectscontrol.h"
+
+#include <QHeaderView>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace {
+
+// Three triangles of materials 0, 1 and 2 filling the box 0..2 x 0..1 but its upper right.
+const QByteArray withMaterials = "OFF\n5 3 0\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n2 0 0\n"
+                                 "3 0 1 2 0\n3 0 2 3 1\n3 1 4 2 2\n";
+// A triangle without materials in the upper right of that box.
+const QByteArray cornerTriangle = "OFF\n3 1 0\n1.6 0.9 0\n1.9 0.9 0\n1.9 0.6 0\n3 0 1 2\n";
+
+const QStringList menuOrder = {"Set active", "Delete", "Join models", "Show/Hide", "Change color",
+                               "Change name"};
+
+QTreeWidget *treeOf(Vistrel *win)
+{
+    return win->ui.objectsControl->ui->treeWidget_objects;
+}
+
+// A point on the name of the item, in the tree's viewport.
+QPoint nameOf(QTreeWidget *tree, QTreeWidgetItem *item)
+{
+    const QRect row = tree->visualItemRect(item);
+    return QPoint(tree->header()->sectionViewportPosition(0) + tree->columnWidth(0) - 20,
+                  row.center().y());
+}
+
+// A left click on the name of the item, with the keys held.
+void click(Vistrel *win, ModelClass *model, Qt::KeyboardModifiers keys = Qt::NoModifier)
+{
+    QTreeWidget *tree = treeOf(win);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, keys, nameOf(tree, model->treeItem));
+}
+
+// A right click on the name of the item through the window, as the windowing system
+// delivers it: the press, the context menu, the release.
+void rightClick(Vistrel *win, ModelClass *model)
+{
+    QTreeWidget *tree = treeOf(win);
+    const QPoint at = tree->viewport()->mapTo(win, nameOf(tree, model->treeItem));
+    QTest::mouseClick(win->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+}
+
+// Appends a model as a child of another, as a cut appends its result, and makes it current.
+ModelClass *addChild(GLWidget *view, ModelClass *parent, const QString &name)
+{
+    auto *m = new ModelClass;
+    m->name = name;
+    view->modelList.append(m, parent);
+    view->modelList.setCurrent(view->modelList.count() - 1);
+    return m;
+}
+
+// True when every model of the list is still in one piece: the list holds no entry of a
+// destroyed model.
+bool listIntact(GLWidget *view, const QList<QPointer<ModelClass>> &kept)
+{
+    for (const QPointer<ModelClass> &m : kept) {
+        if (!m)
+            return false;
+    }
+    for (int i = 0; i < view->modelList.count(); ++i) {
+        if (!kept.contains(view->modelList.at(i)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestObjectsMenu : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void menuListsActionsAndSetsActive();
+    void deleteTakesDescendants();
+    void deleteParentWithChildSelected_data();
+    void deleteParentWithChildSelected();
+    void deleteOnlySceneRemovesNothing();
+    void joinRefusedWithScene();
+    void changeName_data();
+    void changeName();
+    void showHideOnScene();
+    void joinCoversBothSources();
+
+private:
+    QTemporaryDir dir;
+};
+
+void TestObjectsMenu::initTestCase()
+{
+    initGuiTest();
+    QVERIFY(dir.isValid());
+    qputenv("HOME", dir.path().toLocal8Bit());
+}
+
+void TestObjectsMenu::menuListsActionsAndSetsActive()
+{
+    auto win = showWindow();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    ModelClass *a = addModel(view, QStringLiteral("a"));
+    addModel(view, QStringLiteral("b"));
+    QCOMPARE(view->modelList.currentIndex(), 2);
+    DialogAnswerer answers;
+    answers.menu(QStringLiteral("Set active"));
+    click(win.get(), a);
+    rightClick(win.get(), a);
+    QVERIFY(answers.done());
+    QCOMPARE(answers.menus, QList<QStringList>{menuOrder});
+    QCOMPARE(view->modelList.currentIndex(), 1);
+    QVERIFY(a->treeItem->font(0).bold());
+}
+
+// A model with a child and a grandchild (a chain of cuts) goes with both.
+void TestObjectsMenu::deleteTakesDescendants()
+{
+    auto win = showWindow();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    QPointer<ModelClass> a = addModel(view, QStringLiteral("a"));
+    QPointer<ModelClass> child = addChild(view, a, QStringLiteral("cut"));
+    QPointer<ModelClass> grandchild = addChild(view, child, QStringLiteral("cut of cut"));
+    QPointer<ModelClass> b = addModel(view, QStringLiteral("b"));
+    QCOMPARE(view->modelList.count(), 5);
+    DialogAnswerer answers;
+    answers.menu(QStringLiteral("Delete"));
+    click(win.get(), a);
+    rightClick(win.get(), a);
+    QVERIFY(answers.done());
+    QCOMPARE(view->modelList.count(), 2);
+    QVERIFY(!a && !child && !grandchild);
+    QVERIFY(listIntact(view, {view->modelList.first(), b}));
+    QCOMPARE(view->modelList.currentIndex(), 0);
+}
+
+void TestObjectsMenu::deleteParentWithChildSelected_data()
+{
+    QTest::addColumn<bool>("childFirst");
+    QTest::newRow("parent selected first") << false;
+    QTest::newRow("child selected first") << true;
+}
+
+// Removing the parent takes the selected child and its item with it; the child's turn then
+// finds it gone.
+void TestObjectsMenu::deleteParentWithChildSelected()
+{
+    QFETCH(bool, childFirst);
+    auto win = showWindow();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    QPointer<ModelClass> b = addModel(view, QStringLiteral("b"));
+    QPointer<ModelClass> a = addModel(view, QStringLiteral("a"));
+    QPointer<ModelClass> child = addChild(view, a, QStringLiteral("cut"));
+    click(win.get(), childFirst ? child : a);
+    click(win.get(), childFirst ? a : child, Qt::ControlModifier);
+    QCOMPARE(treeOf(win.get())->selectedItems().size(), 2);
+    DialogAnswerer answers;
+    answers.menu(QStringLiteral("Delete"));
+    rightClick(win.get(), child);
+    QVERIFY(answers.done());
+    QVERIFY(!a && !child);
+    QCOMPARE(view->modelList.count(), 2);
+    QVERIFY(listIntact(view, {view->modelList.first(), b}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    paintedPixel(view, 10, 10);
+}
+
+void TestObjectsMenu::deleteOnlySceneRemovesNothing()
+{
+    auto win = showWindow();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    addModel(view, QStringLiteral("a"));
+    addModel(view, QStringLiteral("b"));
+    DialogAnswerer answers;
+    answers.menu(QStringLiteral("Delete"));
+    click(win.get(), view->modelList.first());
+    rightClick(win.get(), view->modelList.first());
+    QVERIFY(answers.done());
+    QCOMPARE(view->modelList.count(), 3);
+    QCOMPARE(view->modelList.currentIndex(), 2);
+}
+
+// With the Scene among the selected entries the join does nothing at all.
+void TestObjectsMenu::joinRefusedWithScene()
+{
+    auto win = showWindow();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    ModelClass *a = addModel(view, QStringLiteral("a"));
+    ModelClass *b = addModel(view, QStringLiteral("b"));
+    ModelClass *scene = view->modelList.first();
+    const int counter = view->displayListCounter;
+    click(win.get(), scene);
+    click(win.get(), a, Qt::ControlModifier);
+    click(win.get(), b, Qt::ControlModifier);
+    QCOMPARE(treeOf(win.get())->selectedItems().size(), 3);
+    DialogAnswerer answers;
+    answers.menu(QStringLiteral("Join models"));
+    rightClick(win.get(), a);
+    QVERIFY(answers.done());
+    QCOMPARE(view->modelList.count(), 3);
+    QVERIFY(scene->isVisible() && a->isVisible() && b->isVisible());
+    QCOMPARE(view->displayListCounter, counter);
+}
+
+void TestObjectsMenu::changeName_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("accepted") << true << "renamed" << "renamed";
+    QTest::newRow("empty text") << true << "" << "b";
+    QTest::newRow("cancelled") << false << "renamed" << "b";
+}
+
+// The current model is renamed, whichever entry is selected.
+void TestObjectsMenu::changeName()
+{
+    QFETCH(bool, accept);
+    QFETCH(QString, typed);
+    auto win = showWindow();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    ModelClass *a = addModel(view, QStringLiteral("a"));
+    ModelClass *b = addModel(view, QStringLiteral("b"));
+    click(win.get(), a);
+    QCOMPARE(treeOf(win.get())->selectedItems(), QList<QTreeWidgetItem *>{a->treeItem});
+    DialogAnswerer answers;
+    answers.menu(QStringLiteral("Change name"));
+    if (accept)
+        answers.input(typed);
+    else
+        answers.cancel();
+    rightClick(win.get(), a);
+    QVERIFY(answers.done());
+    QCOMPARE(answers.titles.last(), QStringLiteral("Rename object"));
+    QCOMPARE(answers.texts.last(), QStringLiteral("Enter new name"));
+    QTEST(b->getName(), "name");
+    QTEST(b->treeItem->text(0), "name");
+    QCOMPARE(a->getName(), QStringLiteral("a"));
+    QCOMPARE(view->modelList.current(), b);
+}
+
+// "Show/Hide" on the Scene brings every model to the Scene's new state, hidden ones too.
+void TestObjectsMenu::showHideOnScene()
+{
+    auto win = showWindow();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    ModelClass *a = addModel(view, QStringLiteral("a"));
+    ModelClass *b = addModel(view, QStringLiteral("b"));
+    ModelClass *scene = view->modelList.first();
+    b->setVisible(false);
+    DialogAnswerer answers;
+    answers.menu(QStringLiteral("Show/Hide")).menu(QStringLiteral("Show/Hide"));
+    click(win.get(), scene);
+    rightClick(win.get(), scene);
+    QVERIFY(!scene->isVisible() && !a->isVisible() && !b->isVisible());
+    // The tree selects the current model again after the change.
+    click(win.get(), scene);
+    rightClick(win.get(), scene);
+    QVERIFY(answers.done());
+    QVERIFY(scene->isVisible() && a->isVisible() && b->isVisible());
+}
+
+// Two opened models joined from the menu: the joint model, alone on screen, covers every
+// pixel the two covered, and has the materials renumbered.
+void TestObjectsMenu::joinCoversBothSources()
+{
+    auto win = showWindow();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    QCOMPARE(win->loadSettings(false), 0);
+    view->settings.join = 1;
+    view->settings.scaleToScreen = false;
+    QCOMPARE(view->loadModel(TestSupport::writeFile(dir.path(), "a.off", withMaterials)), 0);
+    // The second model and the joint one take the first one's place on screen.
+    view->settings.tmatrix = true;
+    QCOMPARE(view->loadModel(TestSupport::writeFile(dir.path(), "b.off", cornerTriangle)), 0);
+    ModelClass *a = view->modelList.at(1);
+    ModelClass *b = view->modelList.at(2);
+    a->setVisible(false);
+    const QBitArray ofB = coveredPixels(view, paintedFrame(view));
+    a->setVisible(true);
+    const QBitArray before = coveredPixels(view, paintedFrame(view));
+    QVERIFY(ofB.count(true) > 0);
+    QVERIFY(before.count(true) > ofB.count(true));
+    const int counter = view->displayListCounter;
+
+    click(win.get(), a);
+    click(win.get(), b, Qt::ControlModifier);
+    DialogAnswerer answers;
+    answers.menu(QStringLiteral("Join models"));
+    rightClick(win.get(), b);
+    QVERIFY(answers.done());
+    QCOMPARE(view->modelList.count(), 4);
+    ModelClass *joint = view->modelList.current();
+    QCOMPARE(joint->getName(), QStringLiteral("Joint model"));
+    QCOMPARE(joint->listBase, counter);
+    QCOMPARE(view->displayListCounter, counter + 5);
+    QVERIFY(joint->treeItem->isSelected());
+    QVERIFY(!a->isVisible() && !b->isVisible());
+    QCOMPARE(joint->meshes[0]->CountOfVertices, 8);
+    QCOMPARE(joint->meshes[0]->cellMaterials[CELL_TRIANGLE][3], 3);
+    QCOMPARE(joint->materialsPresent, (QList<int>{0, 1, 2, 3}));
+
+    const QBitArray after = coveredPixels(view, paintedFrame(view));
+    QCOMPARE((before & ~after).count(true), 0);
+}
+
+QTEST_MAIN(TestObjectsMenu)
+#include "tst_objectsmenu.moc"
