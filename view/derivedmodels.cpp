@@ -300,7 +300,8 @@ ModelClass *GLWidget::joinModelsToMesh(const QList<int> &indices, bool renumberM
         if (ok && withMaterials)
             ok = mesh->cellMaterials[t].allocate(size_t(mesh->cellCount[t]));
     }
-    // Out of memory: a model without blocks, rather than a half-filled one.
+    // Out of memory, or more than an int counts: a model without blocks rather than a
+    // half-filled one.
     if (!ok)
         return joint;
 

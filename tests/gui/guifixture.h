@@ -85,6 +85,27 @@ inline QBitArray coveredPixels(GLWidget *view, const QImage &frame)
     return covered;
 }
 
+// A 3 x 3 x 3 grid with a point function, as legacy VTK.
+inline QByteArray gridWithFunctionFile()
+{
+    QByteArray file = "# vtk DataFile Version 3.0\ngrid\nASCII\nDATASET STRUCTURED_POINTS\n"
+                      "DIMENSIONS 3 3 3\nORIGIN 0 0 0\nSPACING 1 1 1\n"
+                      "POINT_DATA 27\nSCALARS f float\nLOOKUP_TABLE default\n";
+    for (int i = 0; i < 27; ++i)
+        file += QByteArray::number(i % 5) + (i % 9 == 8 ? "\n" : " ");
+    return file;
+}
+
+// Two zones of one triangle each, as Tecplot: a model of two meshes.
+inline QByteArray twoZonesFile()
+{
+    QByteArray file = "VARIABLES = \"X\", \"Y\", \"Z\", \"P\"\n";
+    for (int z = 0; z < 2; ++z)
+        file += "ZONE N=3, E=1, DATAPACKING=POINT, ZONETYPE=FETRIANGLE\n0 0 " + QByteArray::number(z)
+                + " 1\n1 0 0 2\n0 1 0 3\n1 2 3\n";
+    return file;
+}
+
 // Appends a block-less model under the scene, named and with the given radius, and makes it
 // current.
 inline ModelClass *addModel(GLWidget *view, const QString &name, float radius = 1)

@@ -10,26 +10,6 @@ namespace {
 const QByteArray meshWithFunction =
     "OFF\n4 2 0\n0 0 0 0.0\n1 0 0 0.5\n1 1 0 1.0\n0 1 0 0.25\n3 0 1 2 1\n3 0 2 3 2\n";
 
-// A 3 x 3 x 3 grid with a point function.
-QByteArray gridWithFunction()
-{
-    QByteArray file = "# vtk DataFile Version 3.0\ngrid\nASCII\nDATASET STRUCTURED_POINTS\n"
-                      "DIMENSIONS 3 3 3\nORIGIN 0 0 0\nSPACING 1 1 1\n"
-                      "POINT_DATA 27\nSCALARS f float\nLOOKUP_TABLE default\n";
-    for (int i = 0; i < 27; ++i)
-        file += QByteArray::number(i % 5) + (i % 9 == 8 ? "\n" : " ");
-    return file;
-}
-
-QByteArray twoZones()
-{
-    QByteArray file = "VARIABLES = \"X\", \"Y\", \"Z\", \"P\"\n";
-    for (int z = 0; z < 2; ++z)
-        file += "ZONE N=3, E=1, DATAPACKING=POINT, ZONETYPE=FETRIANGLE\n0 0 " + QByteArray::number(z)
-                + " 1\n1 0 0 2\n0 1 0 3\n1 2 3\n";
-    return file;
-}
-
 // Actions that open a dialog of their own (a file, colour or print dialog) or end the program.
 bool opensDialog(const QString &name)
 {
@@ -82,8 +62,8 @@ void TestActions::everyEnabledActionRuns_data()
     QTest::addColumn<QByteArray>("contents");
     QTest::newRow("only the scene") << QString() << QByteArray();
     QTest::newRow("mesh with function") << "mesh.off" << meshWithFunction;
-    QTest::newRow("grid with function") << "grid.vtk" << gridWithFunction();
-    QTest::newRow("two zones") << "zones.dat" << twoZones();
+    QTest::newRow("grid with function") << "grid.vtk" << gridWithFunctionFile();
+    QTest::newRow("two zones") << "zones.dat" << twoZonesFile();
 }
 
 void TestActions::everyEnabledActionRuns()

@@ -20,27 +20,6 @@ const QByteArray plainTriangle = "OFF\n3 1 0\n3 0 0\n4 0 0\n4 1 0\n3 0 1 2\n";
 const QByteArray squareMesh = "COFF\n4 2 0\n0 0 0 0.0\n1 0 0 0.5\n1 1 0 1.0\n0 1 0 0.25\n"
                               "3 0 1 2 1\n3 0 2 3 2\n";
 
-// A 3 x 3 x 3 grid with a point function.
-QByteArray gridFile()
-{
-    QByteArray file = "# vtk DataFile Version 3.0\ngrid\nASCII\nDATASET STRUCTURED_POINTS\n"
-                      "DIMENSIONS 3 3 3\nORIGIN 0 0 0\nSPACING 1 1 1\n"
-                      "POINT_DATA 27\nSCALARS f float\nLOOKUP_TABLE default\n";
-    for (int i = 0; i < 27; ++i)
-        file += QByteArray::number(i % 5) + (i % 9 == 8 ? "\n" : " ");
-    return file;
-}
-
-// Two triangle zones, one mesh each.
-QByteArray twoZones()
-{
-    QByteArray file = "VARIABLES = \"X\", \"Y\", \"Z\", \"P\"\n";
-    for (int z = 0; z < 2; ++z)
-        file += "ZONE N=3, E=1, DATAPACKING=POINT, ZONETYPE=FETRIANGLE\n0 0 " + QByteArray::number(z)
-                + " 1\n1 0 0 2\n0 1 0 3\n1 2 3\n";
-    return file;
-}
-
 // Two 2 x 2 x 2 grids side by side.
 QByteArray twoGrids()
 {
@@ -187,7 +166,7 @@ void TestDerivedModels::joinToMesh()
 // Any other value of "join" keeps each mesh as a zone of its own.
 void TestDerivedModels::joinAsZones()
 {
-    auto win = windowWith({withMaterials, plainTriangle, gridFile()});
+    auto win = windowWith({withMaterials, plainTriangle, gridWithFunctionFile()});
     QVERIFY(win);
     GLWidget *view = win->ui.glWidget;
     view->modelList.at(1)->collectMaterials();
@@ -333,8 +312,8 @@ void TestDerivedModels::everyCommandAddsModelThatDraws_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<bool>("meshes");
     QTest::newRow("mesh") << squareMesh << true;
-    QTest::newRow("grid") << gridFile() << false;
-    QTest::newRow("two zones") << twoZones() << true;
+    QTest::newRow("grid") << gridWithFunctionFile() << false;
+    QTest::newRow("two zones") << twoZonesFile() << true;
 }
 
 // Each command of the Operations menu that makes a model adds one (after a selection and a

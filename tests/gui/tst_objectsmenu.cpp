@@ -2,7 +2,9 @@
 
 #include "panels/objectscontrol.h"
 
+#include <QColorDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -72,6 +74,15 @@ bool listIntact(GLWidget *view, const QList<QPointer<ModelClass>> &kept)
     return true;
 }
 
+// A shown window with two block-less models "a" and "b" under the Scene, "b" current.
+struct TwoModels {
+    std::unique_ptr<Vistrel> win = showWindow();
+    GLWidget *view = win ? win->ui.glWidget : nullptr;
+    ModelClass *scene = view ? view->modelList.first() : nullptr;
+    ModelClass *a = view ? addModel(view, QStringLiteral("a")) : nullptr;
+    ModelClass *b = view ? addModel(view, QStringLiteral("b")) : nullptr;
+};
+
 } // namespace
 
 class TestObjectsMenu : public QObject
@@ -87,6 +98,8 @@ private slots:
     void joinRefusedWithScene();
     void changeName_data();
     void changeName();
+    void changeColor_data();
+    void changeColor();
     void showHideOnScene();
     void joinCoversBothSources();
 
@@ -103,20 +116,17 @@ void TestObjectsMenu::initTestCase()
 
 void TestObjectsMenu::menuListsActionsAndSetsActive()
 {
-    auto win = showWindow();
-    QVERIFY(win);
-    GLWidget *view = win->ui.glWidget;
-    ModelClass *a = addModel(view, QStringLiteral("a"));
-    addModel(view, QStringLiteral("b"));
-    QCOMPARE(view->modelList.currentIndex(), 2);
+    TwoModels t;
+    QVERIFY(t.win);
+    QCOMPARE(t.view->modelList.currentIndex(), 2);
     DialogAnswerer answers;
     answers.menu(QStringLiteral("Set active"));
-    click(win.get(), a);
-    rightClick(win.get(), a);
+    click(t.win.get(), t.a);
+    rightClick(t.win.get(), t.a);
     QVERIFY(answers.done());
     QCOMPARE(answers.menus, QList<QStringList>{menuOrder});
-    QCOMPARE(view->modelList.currentIndex(), 1);
-    QVERIFY(a->treeItem->font(0).bold());
+    QCOMPARE(t.view->modelList.currentIndex(), 1);
+    QVERIFY(t.a->treeItem->font(0).bold());
 }
 
 // A model with a child and a grandchild (a chain of cuts) goes with both.
@@ -175,41 +185,34 @@ void TestObjectsMenu::deleteParentWithChildSelected()
 
 void TestObjectsMenu::deleteOnlySceneRemovesNothing()
 {
-    auto win = showWindow();
-    QVERIFY(win);
-    GLWidget *view = win->ui.glWidget;
-    addModel(view, QStringLiteral("a"));
-    addModel(view, QStringLiteral("b"));
+    TwoModels t;
+    QVERIFY(t.win);
     DialogAnswerer answers;
     answers.menu(QStringLiteral("Delete"));
-    click(win.get(), view->modelList.first());
-    rightClick(win.get(), view->modelList.first());
+    click(t.win.get(), t.scene);
+    rightClick(t.win.get(), t.scene);
     QVERIFY(answers.done());
-    QCOMPARE(view->modelList.count(), 3);
-    QCOMPARE(view->modelList.currentIndex(), 2);
+    QCOMPARE(t.view->modelList.count(), 3);
+    QCOMPARE(t.view->modelList.currentIndex(), 2);
 }
 
 // With the Scene among the selected entries the join does nothing at all.
 void TestObjectsMenu::joinRefusedWithScene()
 {
-    auto win = showWindow();
-    QVERIFY(win);
-    GLWidget *view = win->ui.glWidget;
-    ModelClass *a = addModel(view, QStringLiteral("a"));
-    ModelClass *b = addModel(view, QStringLiteral("b"));
-    ModelClass *scene = view->modelList.first();
-    const int counter = view->displayListCounter;
-    click(win.get(), scene);
-    click(win.get(), a, Qt::ControlModifier);
-    click(win.get(), b, Qt::ControlModifier);
-    QCOMPARE(treeOf(win.get())->selectedItems().size(), 3);
+    TwoModels t;
+    QVERIFY(t.win);
+    const int counter = t.view->displayListCounter;
+    click(t.win.get(), t.scene);
+    click(t.win.get(), t.a, Qt::ControlModifier);
+    click(t.win.get(), t.b, Qt::ControlModifier);
+    QCOMPARE(treeOf(t.win.get())->selectedItems().size(), 3);
     DialogAnswerer answers;
     answers.menu(QStringLiteral("Join models"));
-    rightClick(win.get(), a);
+    rightClick(t.win.get(), t.a);
     QVERIFY(answers.done());
-    QCOMPARE(view->modelList.count(), 3);
-    QVERIFY(scene->isVisible() && a->isVisible() && b->isVisible());
-    QCOMPARE(view->displayListCounter, counter);
+    QCOMPARE(t.view->modelList.count(), 3);
+    QVERIFY(t.scene->isVisible() && t.a->isVisible() && t.b->isVisible());
+    QCOMPARE(t.view->displayListCounter, counter);
 }
 
 void TestObjectsMenu::changeName_data()
@@ -227,49 +230,76 @@ void TestObjectsMenu::changeName()
 {
     QFETCH(bool, accept);
     QFETCH(QString, typed);
-    auto win = showWindow();
-    QVERIFY(win);
-    GLWidget *view = win->ui.glWidget;
-    ModelClass *a = addModel(view, QStringLiteral("a"));
-    ModelClass *b = addModel(view, QStringLiteral("b"));
-    click(win.get(), a);
-    QCOMPARE(treeOf(win.get())->selectedItems(), QList<QTreeWidgetItem *>{a->treeItem});
+    TwoModels t;
+    QVERIFY(t.win);
+    click(t.win.get(), t.a);
+    QCOMPARE(treeOf(t.win.get())->selectedItems(), QList<QTreeWidgetItem *>{t.a->treeItem});
     DialogAnswerer answers;
     answers.menu(QStringLiteral("Change name"));
     if (accept)
         answers.input(typed);
     else
         answers.cancel();
-    rightClick(win.get(), a);
+    rightClick(t.win.get(), t.a);
     QVERIFY(answers.done());
     QCOMPARE(answers.titles.last(), QStringLiteral("Rename object"));
     QCOMPARE(answers.texts.last(), QStringLiteral("Enter new name"));
-    QTEST(b->getName(), "name");
-    QTEST(b->treeItem->text(0), "name");
-    QCOMPARE(a->getName(), QStringLiteral("a"));
-    QCOMPARE(view->modelList.current(), b);
+    QTEST(t.b->getName(), "name");
+    QTEST(t.b->treeItem->text(0), "name");
+    QCOMPARE(t.a->getName(), QStringLiteral("a"));
+    QCOMPARE(t.view->modelList.current(), t.b);
+}
+
+void TestObjectsMenu::changeColor_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("colour");
+    QTest::newRow("chosen") << true << "#0ac81e";
+    QTest::newRow("cancelled") << false << "#0000ff";
+}
+
+// "Change color" from the menu recolours the current model and its swatch.
+void TestObjectsMenu::changeColor()
+{
+    QFETCH(bool, accept);
+    TwoModels t;
+    QVERIFY(t.win);
+    click(t.win.get(), t.a);
+    DialogAnswerer answers;
+    answers.menu(QStringLiteral("Change color"));
+    if (accept) {
+        answers.then([](QWidget *w) {
+            auto *dialog = qobject_cast<QColorDialog *>(w);
+            QVERIFY(dialog);
+            dialog->setCurrentColor(QColor(10, 200, 30));
+            dialog->accept();
+        });
+    } else {
+        answers.cancel();
+    }
+    rightClick(t.win.get(), t.a);
+    QVERIFY(answers.done());
+    QTEST(t.b->getColor().name(), "colour");
+    QTEST(t.b->colorLabel->styleSheet().mid(31, 7), "colour");
+    QCOMPARE(t.a->getColor().name(), QStringLiteral("#0000ff"));
 }
 
 // "Show/Hide" on the Scene brings every model to the Scene's new state, hidden ones too.
 void TestObjectsMenu::showHideOnScene()
 {
-    auto win = showWindow();
-    QVERIFY(win);
-    GLWidget *view = win->ui.glWidget;
-    ModelClass *a = addModel(view, QStringLiteral("a"));
-    ModelClass *b = addModel(view, QStringLiteral("b"));
-    ModelClass *scene = view->modelList.first();
-    b->setVisible(false);
+    TwoModels t;
+    QVERIFY(t.win);
+    t.b->setVisible(false);
     DialogAnswerer answers;
     answers.menu(QStringLiteral("Show/Hide")).menu(QStringLiteral("Show/Hide"));
-    click(win.get(), scene);
-    rightClick(win.get(), scene);
-    QVERIFY(!scene->isVisible() && !a->isVisible() && !b->isVisible());
+    click(t.win.get(), t.scene);
+    rightClick(t.win.get(), t.scene);
+    QVERIFY(!t.scene->isVisible() && !t.a->isVisible() && !t.b->isVisible());
     // The tree selects the current model again after the change.
-    click(win.get(), scene);
-    rightClick(win.get(), scene);
+    click(t.win.get(), t.scene);
+    rightClick(t.win.get(), t.scene);
     QVERIFY(answers.done());
-    QVERIFY(scene->isVisible() && a->isVisible() && b->isVisible());
+    QVERIFY(t.scene->isVisible() && t.a->isVisible() && t.b->isVisible());
 }
 
 // Two opened models joined from the menu: the joint model, alone on screen, covers every
