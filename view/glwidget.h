@@ -63,6 +63,10 @@ public:
     // --- settings file ---
     void readConfig(QSettings &file);
 
+    // --- model statistics ---
+    // The "Model Info" text of the current model; its title goes to `title`.
+    QString getModelInfo(QString &title);
+
     int displayListCounter = 1;
     bool massSelect = false;
     ModelListClass modelList;
