@@ -39,6 +39,13 @@ int saveMesh(ModelClass &model, const QString &path)
     return model.saveMESH(path, false);
 }
 
+// Saves the model as a MESH file of the given name and reads that file into `back`.
+bool savedAndReadBack(ModelClass &model, const QString &name, ModelClass &back)
+{
+    const QString path = ReaderKit::tempPath(name);
+    return model.saveMESH(path, false) == 0 && back.loadFile(path, nullptr) == 0;
+}
+
 } // namespace
 
 class TestMesh : public QObject
@@ -239,10 +246,8 @@ private slots:
         QVERIFY(pentagons.cellMaterials[5].allocate(12));
         for (int c = 0; c < 12; ++c)
             pentagons.cellMaterials[5][size_t(c)] = 20 + c;
-        const QString path = ReaderKit::tempPath("dodecahedron.mesh");
-        QCOMPARE(model.saveMESH(path, false), 0);
         ModelClass back;
-        QCOMPARE(back.loadFile(path, nullptr), 0);
+        QVERIFY(savedAndReadBack(model, "dodecahedron.mesh", back));
         const MeshClass &m = *back.meshes[0];
         QCOMPARE(m.CountOfVertices, 20);
         QCOMPARE(m.cellCount[CELL_TRIANGLE], 36);
@@ -328,10 +333,8 @@ private slots:
                 block->vertFuncs[0][size_t(v)] = 0.5 * v;
             block->CountOfFunctions = 1;
         }
-        const QString path = ReaderKit::tempPath("written.mesh");
-        QCOMPARE(model.saveMESH(path, false), 0);
         ModelClass back;
-        QCOMPARE(back.loadFile(path, nullptr), 0);
+        QVERIFY(savedAndReadBack(model, "written.mesh", back));
         const MeshClass &m = *back.meshes[0];
         QCOMPARE(m.CountOfVertices, 10);
         QCOMPARE(m.cellCount[1], 0);
