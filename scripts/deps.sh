@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(g++ make cmake qtbase5-dev libqt5opengl5-dev qttools5-dev-tools qttools5-dev
           qttranslations5-l10n libgl2ps-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth
+          poppler-utils ghostscript libxml2-utils
           "$@")
 
 missing=()

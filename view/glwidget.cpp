@@ -120,7 +120,8 @@ void GLWidget::resizeGL(int w, int h)
 
 void GLWidget::paintGL()
 {
-    glDrawBuffer(GL_BACK);
+    if (!exporting)
+        glDrawBuffer(GL_BACK);
     glMatrixMode(GL_MODELVIEW);
     glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
