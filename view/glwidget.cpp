@@ -137,7 +137,8 @@ void GLWidget::paintGL()
         ModelClass *model = modelList.at(i);
         if (!model->isVisible())
             continue;
-        model->glWidget = this;
+        // Text is painted over the window, never into a picture being exported.
+        model->glWidget = exporting ? nullptr : this;
         model->drawModel(colorMap, false, settings);
     }
     ModelClass *current = modelList.current();
@@ -195,7 +196,7 @@ QString GLWidget::statusTextAndRuler(ModelClass *m)
             text += tr("; %1 = %2").arg(m->vertexFunctionNames[f],
                                         num(float(b->vertFuncs[f][m->pickElement])));
         }
-    } else if (m->pickMode == 1) {
+    } else if (m->pickMode == 1 && !exporting) {
         drawRuler(m);
     }
     return text;

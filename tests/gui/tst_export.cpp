@@ -117,6 +117,7 @@ private slots:
     void cancelledDialogSavesNothing();
     void printFitsPage();
     void printPreviewShowsOnePage();
+    void axesWithoutLabels();
 
 private:
     // Opens the square, shrinks it into the middle of the view and gives the view the size.
@@ -436,6 +437,28 @@ void TestExport::printPreviewShowsOnePage()
     QCOMPARE(pages, 1);
     QCOMPARE(orientation, QPrinter::Landscape);
     QCOMPARE(view->size(), QSize(800, 600));
+}
+
+// Text is painted by Qt over the window: pictures show the axes and their tick points
+// without the labels, and no label leaves a box behind in a vector picture.
+void TestExport::axesWithoutLabels()
+{
+    ModelClass *m = openModel(square);
+    QVERIFY(m);
+    m->showAxes = true;
+    view->settings.printingQuality = 1;
+    const QImage picture = savedRaster("axes.png");
+    // The x axis runs along the middle of the picture, between rows 299 and 300.
+    QVERIFY(qMin(distance(picture.pixelColor(150, 299), Qt::black),
+                 distance(picture.pixelColor(150, 300), Qt::black)) < 60);
+    QVERIFY(distance(picture.pixelColor(150, 290), background) < 8);
+    save("axes.svg");
+    int polygons = 0;
+    QCOMPARE(svgFillAt(dir.filePath("axes.svg"), QPointF(150, 300), &polygons), QColor());
+    QCOMPARE(polygons, 2);
+    const QByteArray svg = head(dir.filePath("axes.svg"), 1 << 20);
+    QVERIFY(svg.count("<line") + svg.count("<polyline") >= 3);
+    QVERIFY(svg.contains("<circle"));
 }
 
 QTEST_MAIN(TestExport)
