@@ -376,11 +376,24 @@ void TestExport::failedSavesWarn()
 void TestExport::cancelledDialogSavesNothing()
 {
     QVERIFY(openModel(square));
+    QString folder;
+    QStringList filters;
     answers = std::make_unique<DialogAnswerer>();
-    answers->cancel();
+    answers->then([&](QWidget *w) {
+        if (auto *d = qobject_cast<QFileDialog *>(w)) {
+            folder = d->directory().absolutePath();
+            filters = d->nameFilters();
+        }
+        static_cast<QDialog *>(w)->reject();
+    });
     const QStringList before = QDir(dir.path()).entryList(QDir::Files);
-    view->save2pic();
+    win->ui.actionSaveAsImage->trigger();
     QCOMPARE(answers->titles, QStringList{"Save image As..."});
+    QCOMPARE(folder, QDir(dir.path()).absolutePath());
+    QCOMPARE(filters, QStringList({"JPG - JPEG(*.jpg *.jpeg)", "PNG - portable network graphics(*.png)",
+                                   "BMP - Bitmap Picture(*.bmp)", "SVG - Scalable Vector Graphics(*.svg)",
+                                   "PDF - Portable Document Format (*.pdf)", "PS - PostScript(*.ps)",
+                                   "EPS - Encapsulated PostScript(*.eps)", ""}));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
 }
 
