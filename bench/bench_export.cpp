@@ -5,6 +5,7 @@
 
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "bench/benchmemory.h"
 #include "view/glwidget.h"
 
 #include <QApplication>
@@ -19,25 +20,6 @@
 namespace {
 
 QTextStream out(stdout);
-
-long long statusKb(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 // A flat strip of 1000 x 500 squares, each two triangles, as an OFF file in the cache.
 QString surfaceFile()
@@ -88,11 +70,21 @@ void measure(GLWidget *view, const QString &what, const QString &path)
     savePicture(view, path);
     const double seconds = timer.nsecsElapsed() / 1e9;
     const long long peak = statusKb("VmHWM");
-    out << QStringLiteral("  %1: %2 s, %3 MB file, peak +%4 MB\n")
+    // A complete file ends with its format's closing mark.
+    QFile f(path);
+    QByteArray tail;
+    if (f.open(QIODevice::ReadOnly) && f.seek(qMax<qint64>(0, f.size() - 16)))
+        tail = f.readAll();
+    const bool complete = path.endsWith(QLatin1String(".png"))
+                              ? tail.endsWith("IEND\xae\x42\x60\x82")
+                              : path.endsWith(QLatin1String(".svg")) ? tail.contains("</svg>")
+                                                                     : tail.contains("%%EOF");
+    out << QStringLiteral("  %1: %2 s, %3 MB file, peak +%4 MB, %5\n")
                .arg(what, -28)
                .arg(seconds, 7, 'f', 2)
                .arg(QFileInfo(path).size() / 1e6, 7, 'f', 2)
-               .arg((peak - before) / 1024.0, 7, 'f', 1);
+               .arg((peak - before) / 1024.0, 7, 'f', 1)
+               .arg(complete ? QStringLiteral("complete") : QStringLiteral("INCOMPLETE"));
     out.flush();
 }
 

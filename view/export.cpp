@@ -172,8 +172,11 @@ bool GLWidget::saveVectorPicture(const QString &fileName, int format)
     for (int attempt = 0; attempt <= feedbackDoublings && state == GL2PS_OVERFLOW; ++attempt) {
         // Every attempt starts the file afresh.
         FILE *stream = std::fopen(path.constData(), "w+");
-        if (!stream)
+        if (!stream) {
+            if (attempt > 0)
+                QFile::remove(fileName);
             return false;
+        }
         exporting = true;
         state = gl2psBeginPage("ScreenShot", "Vistrel", nullptr, format, sort, options, GL_RGBA,
                                0, nullptr, 0, 0, 0, buffer, stream, path.constData());
