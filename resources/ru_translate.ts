@@ -104,6 +104,18 @@
         <translation>Построение модели...</translation>
     </message>
     <message>
+        <source>Cannot print the picture</source>
+        <translation>Не удалось напечатать изображение</translation>
+    </message>
+    <message>
+        <source>Cannot render the picture for printing</source>
+        <translation>Не удалось построить изображение для печати</translation>
+    </message>
+    <message>
+        <source>Cannot save the picture %1</source>
+        <translation>Не удалось сохранить изображение %1</translation>
+    </message>
+    <message>
         <source>Drawing...</source>
         <translation>Отрисовка...</translation>
     </message>
@@ -126,6 +138,8 @@
     <message>
         <source>There is no selected elements.</source>
         <translation>Нет выделенных элементов.</translation>
+        <source>Save image As...</source>
+        <translation>Сохранить изображение как...</translation>
     </message>
     <message>
         <source>Top</source>
@@ -134,6 +148,14 @@
     <message>
         <source>TopRight</source>
         <translation>Сверху справа</translation>
+    </message>
+    <message>
+        <source>Unknown picture format: %1</source>
+        <translation>Неизвестный формат изображения: %1</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
     </message>
     <message>
         <source>X in [%1;%2]; Y in [%3;%4]; Z in [%5;%6]</source>

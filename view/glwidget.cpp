@@ -120,7 +120,8 @@ void GLWidget::resizeGL(int w, int h)
 
 void GLWidget::paintGL()
 {
-    glDrawBuffer(GL_BACK);
+    if (!exporting)
+        glDrawBuffer(GL_BACK);
     glMatrixMode(GL_MODELVIEW);
     glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -136,7 +137,8 @@ void GLWidget::paintGL()
         ModelClass *model = modelList.at(i);
         if (!model->isVisible())
             continue;
-        model->glWidget = this;
+        // Text is painted over the window, never into a picture being exported.
+        model->glWidget = exporting ? nullptr : this;
         model->drawModel(colorMap, false, settings);
     }
     ModelClass *current = modelList.current();
@@ -194,7 +196,7 @@ QString GLWidget::statusTextAndRuler(ModelClass *m)
             text += tr("; %1 = %2").arg(m->vertexFunctionNames[f],
                                         num(float(b->vertFuncs[f][m->pickElement])));
         }
-    } else if (m->pickMode == 1) {
+    } else if (m->pickMode == 1 && !exporting) {
         drawRuler(m);
     }
     return text;

@@ -11,6 +11,7 @@
 #include <functional>
 
 class ModelClass;
+class QPrinter;
 class QSettings;
 class Vistrel;
 struct SelectionFrustum;
@@ -95,6 +96,8 @@ public slots:
     void addXYmove(float dx, float dy);
     void startPosition();
     void moveCenter();
+    // --- picture export and printing ---
+    void save2pic();
     void rotateXY();
     void rotateXZ();
     void rotateYZ();
@@ -115,6 +118,9 @@ public slots:
     void convert6CellFuncsTo2VertFuncs();
     void actionCreateSurfaceOfModel();
     void actionTopologyMergeVertices();
+    // --- picture export and printing ---
+    void printGLpreview();
+    void printGLprint(QPrinter *printer);
     // --- view modes and interface state ---
     void changeLightPoints();
     void changeLightEdges();
@@ -170,4 +176,16 @@ private:
     // Makes a model of the given kind from the current one and adds it.
     void addDerivedModel(int kind);
     ModelClass *newJointModel() const;
+
+    // --- picture export and printing ---
+    // The view drawn at printingQuality times its size, lines and points as many times as
+    // wide, into a framebuffer object; the view keeps its own size. Null when the picture
+    // cannot be rendered that large.
+    QImage enlargedCapture();
+    bool saveRasterPicture(const QString &fileName, const char *format);
+    bool saveVectorPicture(const QString &fileName, int format);
+    void warnPicture(const QString &text);
+    // True while a picture is drawn off the screen: paintGL leaves the draw buffer and
+    // the text labels alone.
+    bool exporting = false;
 };
