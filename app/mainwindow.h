@@ -19,8 +19,12 @@ public:
     // --- dock panels ---
     void createObjectsControl();
     void closeObjectsControl();
+    void createGradientControl();
+    void closeGradientControl();
     void createZonesControl();
     void closeZonesControl();
+    void createColorSizeControl();
+    void closeColorSizeControl();
 
     // --- opening files ---
     int openFileByPath(const QString &path);

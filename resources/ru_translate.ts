@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>ColorSizeControl</name>
+    <message>
+        <source>Color size control</source>
+        <translation>Размер палитры</translation>
+    </message>
+    <message>
+        <source>Function size</source>
+        <translation>Размер функции</translation>
+    </message>
+    <message>
+        <source>Isoline value:</source>
+        <translation>Значение изолинии:</translation>
+    </message>
+    <message>
+        <source>Lines without colors</source>
+        <translation>Линии без цветов</translation>
+    </message>
+    <message>
+        <source>Palette size</source>
+        <translation>Число цветов</translation>
+    </message>
+    <message>
+        <source>Repeat colors</source>
+        <translation>Повторять цвета</translation>
+    </message>
+    <message>
+        <source>Use exact value</source>
+        <translation>Точное значение</translation>
+    </message>
+</context>
+<context>
     <name>GLWidget</name>
     <message>
         <source>; %1 = %2</source>

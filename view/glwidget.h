@@ -107,6 +107,7 @@ public slots:
     void changeViewFacesFunction();
     void changeViewIso();
     void changeViewCubeIntersect();
+    void changeViewColorLines();
     void changeViewTransparent(bool on);
     void changeViewBBox();
     void changeViewInnerEdges();

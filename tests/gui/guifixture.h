@@ -6,6 +6,7 @@
 #include "tests/support/testsupport.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -48,6 +50,15 @@ inline QColor paintedPixel(GLWidget *view, int x, int y)
     glReadBuffer(GL_BACK);
     glReadPixels(x, view->height() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return QColor(rgba[0], rgba[1], rgba[2]);
+}
+
+// Where a point of the model was drawn in the last painted frame, from the widget's top left
+// (the model keeps the matrices it was drawn with).
+inline QPoint drawnAt(const ModelClass *m, double x, double y, double z)
+{
+    double wx = 0, wy = 0, wz = 0;
+    gluProject(x, y, z, m->modelview, m->projection, m->viewport, &wx, &wy, &wz);
+    return QPoint(int(std::lround(wx)), m->viewport[3] - 1 - int(std::lround(wy)));
 }
 
 // Appends a block-less model under the scene, named and with the given radius, and makes it
