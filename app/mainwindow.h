@@ -23,11 +23,15 @@ public:
     void closeGradientControl();
     void createZonesControl();
     void closeZonesControl();
+    void createIntersectControl();
+    void closeIntersectControl();
     void createColorSizeControl();
     void closeColorSizeControl();
 
     // --- opening files ---
     int openFileByPath(const QString &path);
+    // The translated message of a result code, empty for 0 and unknown codes.
+    static QString codeMessage(int code);
     void updateRecentFileActions();
 
     // --- settings file ---
@@ -60,5 +64,4 @@ private:
     void undockPanel(QDockWidget *panel);
     // Opens the surface files an Amira script lists, one by one.
     void openScript(const QString &path);
-    static QString codeMessage(int code);
 };

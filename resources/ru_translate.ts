@@ -76,6 +76,65 @@
     </message>
 </context>
 <context>
+    <name>IntersectControl</name>
+    <message>
+        <source>1;0;0</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>1;1;4</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Building model...</source>
+        <translation>Построение модели...</translation>
+    </message>
+    <message>
+        <source>Draw clipping rectangle</source>
+        <translation>Показать секущую плоскость</translation>
+    </message>
+    <message>
+        <source>Include intersected primitives</source>
+        <translation>Включать пересечённые примитивы</translation>
+    </message>
+    <message>
+        <source>Intersection</source>
+        <translation>Сечение</translation>
+    </message>
+    <message>
+        <source>Invert normal</source>
+        <translation>Обратить нормаль</translation>
+    </message>
+    <message>
+        <source>LoadFromSel</source>
+        <translation>Из выделения</translation>
+    </message>
+    <message>
+        <source>Normal:</source>
+        <translation>Нормаль:</translation>
+    </message>
+    <message>
+        <source>Point:</source>
+        <translation>Точка:</translation>
+    </message>
+    <message>
+        <source>Smooth Intersection</source>
+        <translation>Точное сечение</translation>
+    </message>
+    <message>
+        <source>There is no points</source>
+        <translation>Нет точек</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>About</source>

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "panels/colorsizecontrol.h"
+#include "panels/intersectcontrol.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -173,6 +174,11 @@ void GLWidget::setViewFaces(ModelClass *model, int mode)
         mainWin->closeGradientControl();
     else if (!ui.gradientControl)
         mainWin->createGradientControl();
+    if (mode == 7) {
+        if (!ui.intersectControl)
+            mainWin->createIntersectControl();
+        ui.intersectControl->ChangeView();
+    }
 }
 
 void GLWidget::changeViewFaces(int mode)
@@ -199,23 +205,28 @@ void GLWidget::changeViewCubeIntersect()
         return;
     ModelClass *m = modelList.current();
     m->clearPicksAndSelection();
-    if (m->intersectionState == 2) {
-        m->intersectionState = 0;
-        const bool inCells = m->functionLocation == 2;
-        const HeapArray<float> &lo = inCells ? m->cellFuncMin : m->vertFuncMin;
-        const HeapArray<float> &hi = inCells ? m->cellFuncMax : m->vertFuncMax;
-        const bool ranged = lo && hi && m->currentFunction >= 0 && size_t(m->currentFunction) < lo.size();
-        const int function = ranged ? m->currentFunction : 0;
-        const float fmin = ranged ? lo[function] : 0;
-        const float fmax = ranged ? hi[function] : 0;
-        const int kind = ranged ? m->functionLocation : 0;
-        makeCurrent();
-        for (auto &mesh : m->meshes) {
-            mesh->cellFilter.clear();
-            mesh->buildView(QList<int>(), function, fmin, fmax, settings.shade_type, kind);
-            mesh->compileLists(m->currentFunction, mesh->viewPoints.data(), mesh->viewPointCount,
-                               settings.func_isolines);
-        }
+    if (m->intersectionState != 2) {
+        if (IntersectControl *panel = mainWin->ui.intersectControl)
+            panel->ChangeView();
+        else
+            update();
+        return;
+    }
+    m->intersectionState = 0;
+    const bool inCells = m->functionLocation == 2;
+    const HeapArray<float> &lo = inCells ? m->cellFuncMin : m->vertFuncMin;
+    const HeapArray<float> &hi = inCells ? m->cellFuncMax : m->vertFuncMax;
+    const bool ranged = lo && hi && m->currentFunction >= 0 && size_t(m->currentFunction) < lo.size();
+    const int function = ranged ? m->currentFunction : 0;
+    const float fmin = ranged ? lo[function] : 0;
+    const float fmax = ranged ? hi[function] : 0;
+    const int kind = ranged ? m->functionLocation : 0;
+    makeCurrent();
+    for (auto &mesh : m->meshes) {
+        mesh->cellFilter.clear();
+        mesh->buildView(QList<int>(), function, fmin, fmax, settings.shade_type, kind);
+        mesh->compileLists(m->currentFunction, mesh->viewPoints.data(), mesh->viewPointCount,
+                           settings.func_isolines);
     }
     ColorSizeControl *colorSize = mainWin->ui.colorSizeControl;
     if (mainWin->ui.actionViewColorLines->isChecked() && colorSize)
@@ -370,6 +381,7 @@ void GLWidget::updateInterface()
         setActions({ui.actionMassSelectClean, ui.actionEditSelectMaterial, ui.actionSetPlaneXY,
                     ui.actionSetPlaneXZ, ui.actionSetPlaneYZ},
                    false);
+        mw->closeIntersectControl();
         return;
     }
 
@@ -425,6 +437,9 @@ void GLWidget::updateInterface()
             ui.actionFMZCM->setEnabled(true);
             ui.actionFindBorderMaterialEdges->setEnabled(false);
         }
+        if (!ui.intersectControl)
+            mw->createIntersectControl();
+        ui.intersectControl->initialize();
     } else {
         setActions({ui.actionRuler, ui.actionModelInfo, ui.actionFMZCM, ui.actionFindBorderEdges,
                     ui.actionFindBorderMaterialEdges},
@@ -433,8 +448,10 @@ void GLWidget::updateInterface()
         setActions({ui.actionMassSelectClean, ui.actionEditSelectMaterial, ui.actionSplice},
                    false);
         ui.menuCloneModel->setEnabled(false);
-        setActions({ui.actionMassSelect, ui.actionViewCubeIntersect, ui.actionViewColorLines,
-                    ui.actionTransformAllAsActive, ui.actionMoveAllToSelect},
+        setActions({ui.actionMassSelect, ui.actionViewCubeIntersect}, false);
+        mw->closeIntersectControl();
+        setActions({ui.actionViewColorLines, ui.actionTransformAllAsActive,
+                    ui.actionMoveAllToSelect},
                    false);
     }
 

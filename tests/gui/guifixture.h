@@ -14,9 +14,11 @@
 #include <QPointer>
 #include <QApplication>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <functional>
@@ -72,6 +74,31 @@ inline ModelClass *addModel(GLWidget *view, const QString &name, float radius = 
     view->modelList.append(m);
     view->modelList.setCurrent(view->modelList.count() - 1);
     return m;
+}
+
+// Mouse events sent straight to a widget: one event, a press followed by one move with the
+// buttons held, and a wheel turn.
+inline void sendMouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                  Qt::MouseButtons held)
+{
+    QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+inline void mouseDrag(QWidget *w, QPoint from, QPoint to, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton first = (buttons & Qt::LeftButton)    ? Qt::LeftButton
+                                  : (buttons & Qt::RightButton) ? Qt::RightButton
+                                                                : Qt::MiddleButton;
+    sendMouse(w, QEvent::MouseButtonPress, from, first, buttons);
+    sendMouse(w, QEvent::MouseMove, to, Qt::NoButton, buttons);
+}
+
+inline void wheelTurn(QWidget *w, int delta)
+{
+    QWheelEvent e(QPointF(10, 10), QPointF(w->mapToGlobal(QPoint(10, 10))), QPoint(),
+                  QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
 }
 
 // Answers modal dialogs from a timer, so that a test can drive a slot that opens message

@@ -1,6 +1,13 @@
 #include "guifixture.h"
 
+#include "panels/colorsizecontrol.h"
+#include "panels/intersectcontrol.h"
+
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 namespace {
@@ -42,6 +49,15 @@ bool opensDialog(const QString &name)
     return false;
 }
 
+// The actions a turn leaves out: those that open a dialog or end the program, the close
+// action (triggered last), and those the user cannot reach now.
+bool skipped(const QAction *action)
+{
+    const QString id = action->objectName();
+    return id.isEmpty() || opensDialog(id) || id == QLatin1String("actionRemove")
+           || !action->isEnabled() || !action->isVisible();
+}
+
 } // namespace
 
 // Every action a user can reach, triggered in turn on each kind of model, leaves the window
@@ -53,8 +69,12 @@ private slots:
     void initTestCase();
     void everyEnabledActionRuns_data();
     void everyEnabledActionRuns();
+    void actionsRunWithBothPanels_data();
+    void actionsRunWithBothPanels();
 
 private:
+    // A window with the model file of the current data row open (none for the scene alone).
+    std::unique_ptr<Vistrel> windowWithRowModel();
     QTemporaryDir dir;
 };
 
@@ -65,35 +85,49 @@ void TestActions::initTestCase()
     qputenv("HOME", dir.path().toLocal8Bit());
 }
 
-void TestActions::everyEnabledActionRuns_data()
+// The model files of the rows, after the scene alone when asked for.
+static void addModelRows(bool sceneAlone)
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("contents");
-    QTest::newRow("only the scene") << QString() << QByteArray();
+    if (sceneAlone)
+        QTest::newRow("only the scene") << QString() << QByteArray();
     QTest::newRow("mesh with function") << "mesh.off" << meshWithFunction;
     QTest::newRow("grid with function") << "grid.vtk" << gridWithFunction();
     QTest::newRow("two zones") << "zones.dat" << twoZones();
 }
 
-void TestActions::everyEnabledActionRuns()
+std::unique_ptr<Vistrel> TestActions::windowWithRowModel()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, contents);
     auto win = showWindow();
+    if (!win || win->loadSettings(false) != 0)
+        return nullptr;
+    if (!name.isEmpty() && win->openFileByPath(TestSupport::writeFile(dir.path(), name, contents)) != 1)
+        return nullptr;
+    return win;
+}
+
+void TestActions::everyEnabledActionRuns_data()
+{
+    addModelRows(true);
+}
+
+void TestActions::everyEnabledActionRuns()
+{
+    QFETCH(QString, name);
+    auto win = windowWithRowModel();
     QVERIFY(win);
     GLWidget *view = win->ui.glWidget;
-    QCOMPARE(win->loadSettings(false), 0);
-    if (!name.isEmpty())
-        QCOMPARE(win->openFileByPath(TestSupport::writeFile(dir.path(), name, contents)), 1);
     BoxCatcher boxes;
     QStringList triggered;
     // Twice round, so that every switch is turned on and off again.
     for (int round = 0; round < 2; ++round) {
         for (QAction *action : win->findChildren<QAction *>()) {
-            const QString id = action->objectName();
-            if (id.isEmpty() || opensDialog(id) || id == QLatin1String("actionRemove")
-                || !action->isEnabled() || !action->isVisible())
+            if (skipped(action))
                 continue;
+            const QString id = action->objectName();
             action->trigger();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             paintedPixel(view, view->width() / 2, view->height() / 2);
@@ -101,12 +135,80 @@ void TestActions::everyEnabledActionRuns()
         }
     }
     QVERIFY(!triggered.isEmpty());
-    QCOMPARE(view->modelList.count(), name.isEmpty() ? 1 : 2);
+    // Only a grid gains models: the cut of the intersection face mode, and what the actions
+    // then make of the cut.
+    if (name == QLatin1String("grid.vtk"))
+        QVERIFY(view->modelList.count() > 2);
+    else
+        QCOMPARE(view->modelList.count(), name.isEmpty() ? 1 : 2);
     // Closing the model last returns to the scene alone.
     if (!name.isEmpty() && win->ui.actionRemove->isEnabled()) {
         win->ui.actionRemove->trigger();
         paintedPixel(view, view->width() / 2, view->height() / 2);
     }
+}
+
+void TestActions::actionsRunWithBothPanels_data()
+{
+    addModelRows(false);
+}
+
+// With the colour-size and intersection panels open, the clipping rectangle shown every
+// other turn and both panels closed and made again after each action, every action leaves
+// the window able to draw; every third turn also drags in the view and works the panels'
+// own controls.
+void TestActions::actionsRunWithBothPanels()
+{
+    auto win = windowWithRowModel();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    BoxCatcher boxes;
+    auto reopen = [&] {
+        win->closeColorSizeControl();
+        win->closeIntersectControl();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        win->createColorSizeControl();
+        win->createIntersectControl();
+    };
+    // The panels' own actions die with the panels.
+    QList<QPointer<QAction>> actions;
+    for (QAction *action : win->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly))
+        actions << action;
+    int turn = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (QAction *action : qAsConst(actions)) {
+            if (!action || skipped(action))
+                continue;
+            if (!win->ui.colorSizeControl || !win->ui.intersectControl)
+                reopen();
+            win->ui.intersectControl->ui->checkBox_clipping_r->setChecked(turn % 2 == 1);
+            action->trigger();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            reopen();
+            if (turn++ % 3 != 0)
+                continue;
+            mouseDrag(view, QPoint(60, 60), QPoint(80, 70), Qt::LeftButton);
+            mouseDrag(view, QPoint(60, 60), QPoint(60, 80), Qt::MiddleButton);
+            ColorSizeControl *colorSize = win->ui.colorSizeControl;
+            colorSize->ui.checkBox_repeat->click();
+            colorSize->ui.spinBox_func_size->setValue(2 + turn % 30);
+            colorSize->ui.checkBox_exact->click();
+            colorSize->ui.lineEdit_exact->setText(QString::number(turn % 5));
+            emit colorSize->ui.lineEdit_exact->returnPressed();
+            colorSize->ui.checkBox_color->click();
+            if (turn % 7 == 1 && view->modelList.count() < 5) {
+                IntersectControl *intersect = win->ui.intersectControl;
+                intersect->ui->checkBox_smooth->setChecked(turn % 2 == 0);
+                intersect->ui->reloadSelectButton->click();
+                intersect->ui->pushButton_OK->click();
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            paintedPixel(view, view->width() / 2, view->height() / 2);
+        }
+    }
+    QVERIFY(turn > 0);
+    QCOMPARE(win->findChildren<ColorSizeControl *>().size(), 1);
+    QCOMPARE(win->findChildren<IntersectControl *>().size(), 1);
 }
 
 QTEST_MAIN(TestActions)
