@@ -205,28 +205,26 @@ void GLWidget::changeViewCubeIntersect()
         return;
     ModelClass *m = modelList.current();
     m->clearPicksAndSelection();
-    if (m->intersectionState != 2) {
-        if (IntersectControl *panel = mainWin->ui.intersectControl)
-            panel->ChangeView();
-        else
-            update();
+    if (m->intersectionState == 2) {
+        m->intersectionState = 0;
+        const bool inCells = m->functionLocation == 2;
+        const HeapArray<float> &lo = inCells ? m->cellFuncMin : m->vertFuncMin;
+        const HeapArray<float> &hi = inCells ? m->cellFuncMax : m->vertFuncMax;
+        const bool ranged = lo && hi && m->currentFunction >= 0 && size_t(m->currentFunction) < lo.size();
+        const int function = ranged ? m->currentFunction : 0;
+        const float fmin = ranged ? lo[function] : 0;
+        const float fmax = ranged ? hi[function] : 0;
+        const int kind = ranged ? m->functionLocation : 0;
+        makeCurrent();
+        for (auto &mesh : m->meshes) {
+            mesh->cellFilter.clear();
+            mesh->buildView(QList<int>(), function, fmin, fmax, settings.shade_type, kind);
+            mesh->compileLists(m->currentFunction, mesh->viewPoints.data(), mesh->viewPointCount,
+                               settings.func_isolines);
+        }
+    } else if (IntersectControl *panel = mainWin->ui.intersectControl) {
+        panel->ChangeView();
         return;
-    }
-    m->intersectionState = 0;
-    const bool inCells = m->functionLocation == 2;
-    const HeapArray<float> &lo = inCells ? m->cellFuncMin : m->vertFuncMin;
-    const HeapArray<float> &hi = inCells ? m->cellFuncMax : m->vertFuncMax;
-    const bool ranged = lo && hi && m->currentFunction >= 0 && size_t(m->currentFunction) < lo.size();
-    const int function = ranged ? m->currentFunction : 0;
-    const float fmin = ranged ? lo[function] : 0;
-    const float fmax = ranged ? hi[function] : 0;
-    const int kind = ranged ? m->functionLocation : 0;
-    makeCurrent();
-    for (auto &mesh : m->meshes) {
-        mesh->cellFilter.clear();
-        mesh->buildView(QList<int>(), function, fmin, fmax, settings.shade_type, kind);
-        mesh->compileLists(m->currentFunction, mesh->viewPoints.data(), mesh->viewPointCount,
-                           settings.func_isolines);
     }
     ColorSizeControl *colorSize = mainWin->ui.colorSizeControl;
     if (mainWin->ui.actionViewColorLines->isChecked() && colorSize)
@@ -448,11 +446,10 @@ void GLWidget::updateInterface()
         setActions({ui.actionMassSelectClean, ui.actionEditSelectMaterial, ui.actionSplice},
                    false);
         ui.menuCloneModel->setEnabled(false);
-        setActions({ui.actionMassSelect, ui.actionViewCubeIntersect}, false);
-        mw->closeIntersectControl();
-        setActions({ui.actionViewColorLines, ui.actionTransformAllAsActive,
-                    ui.actionMoveAllToSelect},
+        setActions({ui.actionMassSelect, ui.actionViewCubeIntersect, ui.actionViewColorLines,
+                    ui.actionTransformAllAsActive, ui.actionMoveAllToSelect},
                    false);
+        mw->closeIntersectControl();
     }
 
     mw->setWindowTitle(m->fileName + QStringLiteral(" ( ") + m->displayName() +
