@@ -1,5 +1,7 @@
 #include "app/mainwindow.h"
 
+#include "panels/colorsizecontrol.h"
+#include "panels/intersectcontrol.h"
 #include "panels/objectscontrol.h"
 #include "panels/zonescontrol.h"
 #include "view/glwidget.h"
@@ -59,6 +61,8 @@ struct PanelRow {
 const PanelRow panelTable[] = {
     {"ObjectsControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
     {"ZonesControl", Qt::RightDockWidgetArea, {FEATURES, VISIBILITY, LOCATION}, false},
+    {"IntersectControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"ColorSizeControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
 };
 
 const PanelRow &panelRow(const QDockWidget *panel)
@@ -121,5 +125,12 @@ void Vistrel::undockPanel(QDockWidget *panel)
 
 void Vistrel::createObjectsControl() { createControl(&Ui::MainWindow::objectsControl); }
 void Vistrel::closeObjectsControl() { closeControl(&Ui::MainWindow::objectsControl); }
+// The colour legend has no panel yet: there is nothing to create or close.
+void Vistrel::createGradientControl() {}
+void Vistrel::closeGradientControl() {}
 void Vistrel::createZonesControl() { createControl(&Ui::MainWindow::zonesControl); }
 void Vistrel::closeZonesControl() { closeControl(&Ui::MainWindow::zonesControl); }
+void Vistrel::createIntersectControl() { createControl(&Ui::MainWindow::intersectControl); }
+void Vistrel::closeIntersectControl() { closeControl(&Ui::MainWindow::intersectControl); }
+void Vistrel::createColorSizeControl() { createControl(&Ui::MainWindow::colorSizeControl); }
+void Vistrel::closeColorSizeControl() { closeControl(&Ui::MainWindow::colorSizeControl); }

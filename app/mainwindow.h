@@ -19,11 +19,19 @@ public:
     // --- dock panels ---
     void createObjectsControl();
     void closeObjectsControl();
+    void createGradientControl();
+    void closeGradientControl();
     void createZonesControl();
     void closeZonesControl();
+    void createIntersectControl();
+    void closeIntersectControl();
+    void createColorSizeControl();
+    void closeColorSizeControl();
 
     // --- opening files ---
     int openFileByPath(const QString &path);
+    // The translated message of a result code, empty for 0 and unknown codes.
+    static QString codeMessage(int code);
     void updateRecentFileActions();
 
     // --- settings file ---
@@ -56,5 +64,4 @@ private:
     void undockPanel(QDockWidget *panel);
     // Opens the surface files an Amira script lists, one by one.
     void openScript(const QString &path);
-    static QString codeMessage(int code);
 };

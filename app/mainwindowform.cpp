@@ -235,6 +235,7 @@ const ConnectionRow connectionTable[] = {
     {ON(actionViewFacesFunction), SIGNAL(triggered()), View, SLOT(changeViewFacesFunction())},
     {ON(actionViewIsoIntersect), SIGNAL(triggered()), View, SLOT(changeViewIso())},
     {ON(actionViewCubeIntersect), SIGNAL(triggered()), View, SLOT(changeViewCubeIntersect())},
+    {ON(actionViewColorLines), SIGNAL(triggered()), View, SLOT(changeViewColorLines())},
     {ON(actionViewBoundingBox), SIGNAL(triggered()), View, SLOT(changeViewBBox())},
     {ON(actionViewInnerEdges), SIGNAL(triggered()), View, SLOT(changeViewInnerEdges())},
     {ON(actionViewTransparent), SIGNAL(triggered(bool)), View, SLOT(changeViewTransparent(bool))},

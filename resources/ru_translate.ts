@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>ColorSizeControl</name>
+    <message>
+        <source>Color size control</source>
+        <translation>Размер палитры</translation>
+    </message>
+    <message>
+        <source>Function size</source>
+        <translation>Размер функции</translation>
+    </message>
+    <message>
+        <source>Isoline value:</source>
+        <translation>Значение изолинии:</translation>
+    </message>
+    <message>
+        <source>Lines without colors</source>
+        <translation>Линии без цветов</translation>
+    </message>
+    <message>
+        <source>Palette size</source>
+        <translation>Число цветов</translation>
+    </message>
+    <message>
+        <source>Repeat colors</source>
+        <translation>Повторять цвета</translation>
+    </message>
+    <message>
+        <source>Use exact value</source>
+        <translation>Точное значение</translation>
+    </message>
+</context>
+<context>
     <name>GLWidget</name>
     <message>
         <source>Count of %1 -gons = %2</source>
@@ -160,6 +191,65 @@
     <message>
         <source>X in [%1;%2]; Y in [%3;%4]; Z in [%5;%6]</source>
         <translation>X в [%1;%2]; Y в [%3;%4]; Z в [%5;%6]</translation>
+    </message>
+</context>
+<context>
+    <name>IntersectControl</name>
+    <message>
+        <source>1;0;0</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>1;1;4</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Building model...</source>
+        <translation>Построение модели...</translation>
+    </message>
+    <message>
+        <source>Draw clipping rectangle</source>
+        <translation>Показать секущую плоскость</translation>
+    </message>
+    <message>
+        <source>Include intersected primitives</source>
+        <translation>Включать пересечённые примитивы</translation>
+    </message>
+    <message>
+        <source>Intersection</source>
+        <translation>Сечение</translation>
+    </message>
+    <message>
+        <source>Invert normal</source>
+        <translation>Обратить нормаль</translation>
+    </message>
+    <message>
+        <source>LoadFromSel</source>
+        <translation>Из выделения</translation>
+    </message>
+    <message>
+        <source>Normal:</source>
+        <translation>Нормаль:</translation>
+    </message>
+    <message>
+        <source>Point:</source>
+        <translation>Точка:</translation>
+    </message>
+    <message>
+        <source>Smooth Intersection</source>
+        <translation>Точное сечение</translation>
+    </message>
+    <message>
+        <source>There is no points</source>
+        <translation>Нет точек</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
     </message>
 </context>
 <context>

@@ -131,15 +131,14 @@ void GLWidget::paintGL()
         return;
 
     glEnable(GL_DEPTH_TEST);
-    // The current model's clip plane is shown only by the intersection panel's
-    // "Draw clipping rectangle" box; without that panel no plane is drawn.
+    const bool clip = clipMode();
     for (int i = 0; i < modelList.count(); ++i) {
         ModelClass *model = modelList.at(i);
         if (!model->isVisible())
             continue;
         // Text is painted over the window, never into a picture being exported.
         model->glWidget = exporting ? nullptr : this;
-        model->drawModel(colorMap, false, settings);
+        model->drawModel(colorMap, clip && i == modelList.currentIndex(), settings);
     }
     ModelClass *current = modelList.current();
     const QString text = statusTextAndRuler(current);
@@ -149,8 +148,14 @@ void GLWidget::paintGL()
 
 namespace {
 
-// The picked vertex of a model as x, y, z, or false when the pick names no vertex.
-bool pickedVertex(const ModelClass *m, int kind, int block, int element, double out[3])
+QString num(double v, int digits = 6)
+{
+    return QString::number(v, 'g', digits);
+}
+
+} // namespace
+
+bool GLWidget::pickedVertex(const ModelClass *m, int kind, int block, int element, double out[3])
 {
     const BasicClass *b = nullptr;
     if (kind == 1 && block >= 0 && block < int(m->meshes.size()))
@@ -163,13 +168,6 @@ bool pickedVertex(const ModelClass *m, int kind, int block, int element, double 
         out[k] = b->vertices[3 * element + k];
     return true;
 }
-
-QString num(double v, int digits = 6)
-{
-    return QString::number(v, 'g', digits);
-}
-
-} // namespace
 
 QString GLWidget::statusTextAndRuler(ModelClass *m)
 {

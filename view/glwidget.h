@@ -42,6 +42,8 @@ public:
     void closeAllControls();
     // Resets the slice planes of a model before its display lists are rebuilt.
     void refreshPlanes(ModelClass *model);
+    // The picked vertex of a model as x, y, z, or false when the pick names no vertex.
+    static bool pickedVertex(const ModelClass *m, int kind, int block, int element, double out[3]);
 
     // --- models in the view ---
     int loadModel(const QString &path);
@@ -137,6 +139,7 @@ public slots:
     void changeViewFacesFunction();
     void changeViewIso();
     void changeViewCubeIntersect();
+    void changeViewColorLines();
     void changeViewTransparent(bool on);
     void changeViewBBox();
     void changeViewInnerEdges();
@@ -169,6 +172,10 @@ private:
     void forSelectedModels(const std::function<void(ModelClass *)> &change);
     void setPlane(const std::function<void(ModelClass *)> &turn);
     void zoomBy(float factor);
+    // The intersection panel shows its clipping rectangle: the mouse moves the current
+    // model's clip plane instead of the models.
+    bool clipMode() const;
+    void followClipPlane();
     // resizeGL with the widget's size, then updateGL.
     void refresh();
     // The scale that fits a model to the view.

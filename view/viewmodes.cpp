@@ -1,6 +1,8 @@
 #include "view/glwidget.h"
 
 #include "app/mainwindow.h"
+#include "panels/colorsizecontrol.h"
+#include "panels/intersectcontrol.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -159,11 +161,23 @@ void GLWidget::setViewFaces(ModelClass *model, int mode)
         model->buildDisplayLists();
     }
     if (model->getViewFaces() != 5) {
+        mainWin->closeColorSizeControl();
         ui.actionViewColorLines->setEnabled(false);
         ui.actionViewColorLines->setChecked(false);
     } else {
+        if (!ui.colorSizeControl)
+            mainWin->createColorSizeControl();
         ui.actionViewColorLines->setEnabled(model->planeI == -1 && model->planeJ == -1 &&
                                             model->planeK == -1);
+    }
+    if (model->getViewFaces() != 5 || colorMap.facesWhite)
+        mainWin->closeGradientControl();
+    else if (!ui.gradientControl)
+        mainWin->createGradientControl();
+    if (mode == 7) {
+        if (!ui.intersectControl)
+            mainWin->createIntersectControl();
+        ui.intersectControl->ChangeView();
     }
 }
 
@@ -208,6 +222,34 @@ void GLWidget::changeViewCubeIntersect()
             mesh->compileLists(m->currentFunction, mesh->viewPoints.data(), mesh->viewPointCount,
                                settings.func_isolines);
         }
+    } else if (IntersectControl *panel = mainWin->ui.intersectControl) {
+        panel->ChangeView();
+        return;
+    }
+    ColorSizeControl *colorSize = mainWin->ui.colorSizeControl;
+    if (mainWin->ui.actionViewColorLines->isChecked() && colorSize)
+        colorSize->ChangeView();
+    else
+        update();
+}
+
+// Switches the current model's isolines. The colour-size panel builds them; it exists
+// whenever the model shows function colours, the only mode that enables the action.
+void GLWidget::changeViewColorLines()
+{
+    ModelClass *m = modelList.current();
+    if (!m)
+        return;
+    m->rebuildColors = false;
+    m->planeI = m->planeJ = m->planeK = -1;
+    m->setViewColorLines(!m->getViewColorLines());
+    makeCurrent();
+    if (m->getViewColorLines()) {
+        if (ColorSizeControl *colorSize = mainWin->ui.colorSizeControl)
+            colorSize->ChangeView();
+    } else {
+        m->clearColorLines();
+        m->buildDisplayLists();
     }
     update();
 }
@@ -290,7 +332,9 @@ void GLWidget::closeAllControls()
     if (!mw)
         return;
     using Close = void (Vistrel::*)();
-    static const Close closeRoutines[] = {&Vistrel::closeZonesControl};
+    static const Close closeRoutines[] = {&Vistrel::closeGradientControl,
+                                          &Vistrel::closeZonesControl,
+                                          &Vistrel::closeColorSizeControl};
     for (Close close : closeRoutines)
         (mw->*close)();
 }
@@ -335,6 +379,7 @@ void GLWidget::updateInterface()
         setActions({ui.actionMassSelectClean, ui.actionEditSelectMaterial, ui.actionSetPlaneXY,
                     ui.actionSetPlaneXZ, ui.actionSetPlaneYZ},
                    false);
+        mw->closeIntersectControl();
         return;
     }
 
@@ -390,6 +435,9 @@ void GLWidget::updateInterface()
             ui.actionFMZCM->setEnabled(true);
             ui.actionFindBorderMaterialEdges->setEnabled(false);
         }
+        if (!ui.intersectControl)
+            mw->createIntersectControl();
+        ui.intersectControl->initialize();
     } else {
         setActions({ui.actionRuler, ui.actionModelInfo, ui.actionFMZCM, ui.actionFindBorderEdges,
                     ui.actionFindBorderMaterialEdges},
@@ -401,6 +449,7 @@ void GLWidget::updateInterface()
         setActions({ui.actionMassSelect, ui.actionViewCubeIntersect, ui.actionViewColorLines,
                     ui.actionTransformAllAsActive, ui.actionMoveAllToSelect},
                    false);
+        mw->closeIntersectControl();
     }
 
     mw->setWindowTitle(m->fileName + QStringLiteral(" ( ") + m->displayName() +
@@ -452,6 +501,12 @@ void GLWidget::updateInterface()
     }
     ui.actionViewTransparent->setChecked(m->transparent);
     ui.actionShowAxes->setChecked(m->showAxes);
+    if (ui.actionViewFacesFunction->isChecked()) {
+        if (!ui.gradientControl)
+            mw->createGradientControl();
+        if (!ui.colorSizeControl)
+            mw->createColorSizeControl();
+    }
     if (m->blockCount() > 1 && !ui.zonesControl)
         mw->createZonesControl();
 

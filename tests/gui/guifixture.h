@@ -6,6 +6,7 @@
 #include "tests/support/testsupport.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <QAbstractButton>
 #include <QBitArray>
@@ -20,7 +21,9 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
+#include <QWheelEvent>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -104,6 +107,13 @@ inline QByteArray twoZonesFile()
         file += "ZONE N=3, E=1, DATAPACKING=POINT, ZONETYPE=FETRIANGLE\n0 0 " + QByteArray::number(z)
                 + " 1\n1 0 0 2\n0 1 0 3\n1 2 3\n";
     return file;
+// Where a point of the model was drawn in the last painted frame, from the widget's top left
+// (the model keeps the matrices it was drawn with).
+inline QPoint drawnAt(const ModelClass *m, double x, double y, double z)
+{
+    double wx = 0, wy = 0, wz = 0;
+    gluProject(x, y, z, m->modelview, m->projection, m->viewport, &wx, &wy, &wz);
+    return QPoint(int(std::lround(wx)), m->viewport[3] - 1 - int(std::lround(wy)));
 }
 
 // Appends a block-less model under the scene, named and with the given radius, and makes it
@@ -117,6 +127,31 @@ inline ModelClass *addModel(GLWidget *view, const QString &name, float radius = 
     view->modelList.append(m);
     view->modelList.setCurrent(view->modelList.count() - 1);
     return m;
+}
+
+// Mouse events sent straight to a widget: one event, a press followed by one move with the
+// buttons held, and a wheel turn.
+inline void sendMouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                  Qt::MouseButtons held)
+{
+    QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+inline void mouseDrag(QWidget *w, QPoint from, QPoint to, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton first = (buttons & Qt::LeftButton)    ? Qt::LeftButton
+                                  : (buttons & Qt::RightButton) ? Qt::RightButton
+                                                                : Qt::MiddleButton;
+    sendMouse(w, QEvent::MouseButtonPress, from, first, buttons);
+    sendMouse(w, QEvent::MouseMove, to, Qt::NoButton, buttons);
+}
+
+inline void wheelTurn(QWidget *w, int delta)
+{
+    QWheelEvent e(QPointF(10, 10), QPointF(w->mapToGlobal(QPoint(10, 10))), QPoint(),
+                  QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
 }
 
 // Answers modal dialogs (and, when asked to, popup menus) from a timer, so that a test can
