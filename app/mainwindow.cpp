@@ -1,6 +1,11 @@
 #include "app/mainwindow.h"
 
+#include "panels/isocontrol.h"
+#include "panels/materialscontrol.h"
 #include "panels/objectscontrol.h"
+#include "panels/opacitycontrol.h"
+#include "panels/primitivescontrol.h"
+#include "panels/stereo3dcontrol.h"
 #include "panels/zonescontrol.h"
 #include "view/glwidget.h"
 
@@ -59,6 +64,11 @@ struct PanelRow {
 const PanelRow panelTable[] = {
     {"ObjectsControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
     {"ZonesControl", Qt::RightDockWidgetArea, {FEATURES, VISIBILITY, LOCATION}, false},
+    {"MaterialsControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"OpacityControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"PrimitivesControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, true},
+    {"Stereo3DControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"IsoControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
 };
 
 const PanelRow &panelRow(const QDockWidget *panel)
@@ -123,3 +133,13 @@ void Vistrel::createObjectsControl() { createControl(&Ui::MainWindow::objectsCon
 void Vistrel::closeObjectsControl() { closeControl(&Ui::MainWindow::objectsControl); }
 void Vistrel::createZonesControl() { createControl(&Ui::MainWindow::zonesControl); }
 void Vistrel::closeZonesControl() { closeControl(&Ui::MainWindow::zonesControl); }
+void Vistrel::createMaterialsControl() { createControl(&Ui::MainWindow::materialsControl); }
+void Vistrel::closeMaterialsControl() { closeControl(&Ui::MainWindow::materialsControl); }
+void Vistrel::createOpacityControl() { createControl(&Ui::MainWindow::opacityControl); }
+void Vistrel::closeOpacityControl() { closeControl(&Ui::MainWindow::opacityControl); }
+void Vistrel::createPrimitivesControl() { createControl(&Ui::MainWindow::primitivesControl); }
+void Vistrel::closePrimitivesControl() { closeControl(&Ui::MainWindow::primitivesControl); }
+void Vistrel::createStereo3DControl() { createControl(&Ui::MainWindow::stereo3DControl); }
+void Vistrel::closeStereo3DControl() { closeControl(&Ui::MainWindow::stereo3DControl); }
+void Vistrel::createIsoControl() { createControl(&Ui::MainWindow::isoControl); }
+void Vistrel::closeIsoControl() { closeControl(&Ui::MainWindow::isoControl); }

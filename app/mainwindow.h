@@ -21,10 +21,22 @@ public:
     void closeObjectsControl();
     void createZonesControl();
     void closeZonesControl();
+    void createMaterialsControl();
+    void closeMaterialsControl();
+    void createOpacityControl();
+    void closeOpacityControl();
+    void createPrimitivesControl();
+    void closePrimitivesControl();
+    void createStereo3DControl();
+    void closeStereo3DControl();
+    void createIsoControl();
+    void closeIsoControl();
 
     // --- opening files ---
     int openFileByPath(const QString &path);
     void updateRecentFileActions();
+    // The translated message of a result code, empty for 0 and unknown codes.
+    static QString codeMessage(int code);
 
     // --- settings file ---
     int loadSettings(bool askReopen);
@@ -56,5 +68,4 @@ private:
     void undockPanel(QDockWidget *panel);
     // Opens the surface files an Amira script lists, one by one.
     void openScript(const QString &path);
-    static QString codeMessage(int code);
 };

@@ -1,6 +1,10 @@
 #include "view/glwidget.h"
 
 #include "app/mainwindow.h"
+#include "panels/isocontrol.h"
+#include "panels/materialscontrol.h"
+#include "panels/opacitycontrol.h"
+#include "panels/primitivescontrol.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -151,12 +155,21 @@ void GLWidget::setViewFaces(ModelClass *model, int mode)
     makeCurrent();
     if (mode != 6) {
         model->collectMaterials();
+        if (ui.materialsControl)
+            ui.materialsControl->initFields();
         model->rebuildColors = true;
         model->planeI = model->planeJ = model->planeK = -1;
-        if (model->getViewFaces() != 4) {
+        if (model->getViewFaces() == 4) {
+            // A new materials panel builds the lists itself.
+            if (ui.materialsControl)
+                model->buildDisplayLists();
+            else
+                mainWin->createMaterialsControl();
+        } else {
             refreshPlanes(model);
+            model->buildDisplayLists();
+            mainWin->closeMaterialsControl();
         }
-        model->buildDisplayLists();
     }
     if (model->getViewFaces() != 5) {
         ui.actionViewColorLines->setEnabled(false);
@@ -164,6 +177,11 @@ void GLWidget::setViewFaces(ModelClass *model, int mode)
     } else {
         ui.actionViewColorLines->setEnabled(model->planeI == -1 && model->planeJ == -1 &&
                                             model->planeK == -1);
+    }
+    if (mode == 6) {
+        if (!ui.isoControl)
+            mainWin->createIsoControl();
+        ui.isoControl->ChangeView();
     }
 }
 
@@ -214,8 +232,13 @@ void GLWidget::changeViewCubeIntersect()
 
 void GLWidget::changeViewTransparent(bool on)
 {
-    if (!on)
+    if (on) {
+        mainWin->createOpacityControl();
+        mainWin->ui.opacityControl->ChangeView();
+    } else {
+        mainWin->closeOpacityControl();
         changeOpacity(255);
+    }
     update();
 }
 
@@ -278,8 +301,12 @@ void GLWidget::changeShowIn3D()
     if (!m)
         return;
     m->showIn3D = !m->showIn3D;
-    if (!m->showIn3D)
+    if (m->showIn3D) {
+        mainWin->createStereo3DControl();
+    } else {
         m->ortho = true;
+        mainWin->closeStereo3DControl();
+    }
     update();
 }
 
@@ -290,7 +317,9 @@ void GLWidget::closeAllControls()
     if (!mw)
         return;
     using Close = void (Vistrel::*)();
-    static const Close closeRoutines[] = {&Vistrel::closeZonesControl};
+    static const Close closeRoutines[] = {&Vistrel::closeOpacityControl,
+                                          &Vistrel::closeZonesControl,
+                                          &Vistrel::closeMaterialsControl};
     for (Close close : closeRoutines)
         (mw->*close)();
 }
@@ -335,6 +364,7 @@ void GLWidget::updateInterface()
         setActions({ui.actionMassSelectClean, ui.actionEditSelectMaterial, ui.actionSetPlaneXY,
                     ui.actionSetPlaneXZ, ui.actionSetPlaneYZ},
                    false);
+        mw->closeIsoControl();
         return;
     }
 
@@ -381,8 +411,11 @@ void GLWidget::updateInterface()
                 ui.actionMassSelect->setChecked(false);
             ui.actionFMZCM->setEnabled(false);
             ui.actionFindBorderMaterialEdges->setEnabled(true);
-            if (m->getViewFaces() == 4)
+            if (m->getViewFaces() == 4) {
                 m->collectMaterials();
+                if (!ui.materialsControl)
+                    mw->createMaterialsControl();
+            }
         } else {
             uncheckAndDisable(ui.actionViewFacesMaterial);
             massSelect = false;
@@ -401,7 +434,14 @@ void GLWidget::updateInterface()
         setActions({ui.actionMassSelect, ui.actionViewCubeIntersect, ui.actionViewColorLines,
                     ui.actionTransformAllAsActive, ui.actionMoveAllToSelect},
                    false);
+        mw->closePrimitivesControl();
     }
+    if (m->meshes.empty())
+        mw->closePrimitivesControl();
+    else if (ui.primitivesControl)
+        ui.primitivesControl->initFields();
+    else
+        mw->createPrimitivesControl();
 
     mw->setWindowTitle(m->fileName + QStringLiteral(" ( ") + m->displayName() +
                        QStringLiteral(" ) - ") + title);
@@ -428,10 +468,13 @@ void GLWidget::updateInterface()
     for (QAction *a : ui.facesModeGroup->actions())
         a->setChecked(false);
     ui.actionShowIn3D->setChecked(m->showIn3D);
-    if (m->grids.empty())
+    if (m->grids.empty()) {
         uncheckAndDisable(ui.actionViewIsoIntersect);
-    else
+    } else {
         ui.actionViewIsoIntersect->setEnabled(true);
+        if (!ui.isoControl)
+            mw->createIsoControl();
+    }
 
     QAction *const faceActions[] = {ui.actionViewFacesNormal, ui.actionViewFacesSurface,
                                     ui.actionViewFacesHidden, ui.actionViewFacesMaterial,
@@ -452,8 +495,22 @@ void GLWidget::updateInterface()
     }
     ui.actionViewTransparent->setChecked(m->transparent);
     ui.actionShowAxes->setChecked(m->showAxes);
+    if (ui.actionViewTransparent->isChecked()) {
+        if (!ui.opacityControl)
+            mw->createOpacityControl();
+        ui.opacityControl->show();
+        ui.opacityControl->initFields();
+    }
     if (m->blockCount() > 1 && !ui.zonesControl)
         mw->createZonesControl();
+    if (m->grids.empty()) {
+        if (ui.isoControl)
+            ui.isoControl->hide();
+    } else {
+        if (!ui.isoControl)
+            mw->createIsoControl();
+        ui.isoControl->show();
+    }
 
     ui.actionViewCubeIntersect->setChecked(m->intersectionState == 2);
     ui.actionViewBoundingBox->setChecked(m->showBBox);

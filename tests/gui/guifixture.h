@@ -6,6 +6,7 @@
 #include "tests/support/testsupport.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -48,6 +49,16 @@ inline QColor paintedPixel(GLWidget *view, int x, int y)
     glReadBuffer(GL_BACK);
     glReadPixels(x, view->height() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return QColor(rgba[0], rgba[1], rgba[2]);
+}
+
+// The widget pixel (from the top left) where a point of the model is drawn, by the matrices
+// the model captured in the last paint.
+inline QPoint screenPoint(GLWidget *view, const ModelClass *m, double x, double y, double z)
+{
+    paintedPixel(view, 0, 0);
+    double wx = 0, wy = 0, wz = 0;
+    gluProject(x, y, z, m->modelview, m->projection, m->viewport, &wx, &wy, &wz);
+    return QPoint(int(wx), view->height() - 1 - int(wy));
 }
 
 // Appends a block-less model under the scene, named and with the given radius, and makes it

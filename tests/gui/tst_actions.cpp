@@ -101,7 +101,15 @@ void TestActions::everyEnabledActionRuns()
         }
     }
     QVERIFY(!triggered.isEmpty());
-    QCOMPARE(view->modelList.count(), name.isEmpty() ? 1 : 2);
+    // Besides the opened model only the isosurface action adds models, the isosurfaces of a
+    // grid; with one of them current, Refresh opens the grid's file again.
+    QCOMPARE(view->modelList.count() > 1, !name.isEmpty());
+    const QString opened = view->modelList.count() > 1 ? view->modelList.at(1)->fileName : QString();
+    for (int i = 2; i < view->modelList.count(); ++i) {
+        const ModelClass *m = view->modelList.at(i);
+        QVERIFY2(m->isIsosurfaceModel || m->fileName == opened, qPrintable(m->fileName));
+    }
+    QCOMPARE(view->modelList.count() > 2, name.startsWith(QLatin1String("grid")));
     // Closing the model last returns to the scene alone.
     if (!name.isEmpty() && win->ui.actionRemove->isEnabled()) {
         win->ui.actionRemove->trigger();

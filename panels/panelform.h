@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPushButton>
+#include <QRect>
+
+#include <initializer_list>
+
+class QDockWidget;
+class QListWidget;
+class QWidget;
+
+// Pieces the panels' forms have in common: fixed sizes, buttons at fixed places and the lists
+// of rows that are chosen with "SelectAll", "DeselectAll" and "Apply".
+namespace PanelForm {
+
+// Resizes the dock panel and fixes it at that size.
+void fixSize(QDockWidget *dock, int width, int height);
+
+// A list of rows at a fixed place: extended selection, no current row.
+QListWidget *selectionList(QWidget *parent, const char *name, const QRect &geometry);
+
+// One button of a form: the form's member, the object name and the place.
+template <class Form>
+struct Button {
+    QPushButton *Form::*member;
+    const char *name;
+    QRect geometry;
+};
+
+template <class Form>
+void placeButtons(Form &form, QWidget *parent, std::initializer_list<Button<Form>> buttons)
+{
+    for (const Button<Form> &row : buttons) {
+        auto *button = new QPushButton(parent);
+        button->setObjectName(QLatin1String(row.name));
+        button->setGeometry(row.geometry);
+        form.*row.member = button;
+    }
+}
+
+} // namespace PanelForm
