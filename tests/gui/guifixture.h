@@ -74,6 +74,18 @@ inline ModelClass *addModel(GLWidget *view, const QString &name, float radius = 
     return m;
 }
 
+// Prepares a model built in memory and adds it to the view as an opened file is added.
+inline void addBuiltModel(GLWidget *view, ModelClass *m)
+{
+    m->setListBase(view->displayListCounter);
+    m->prepareData();
+    const float radius = m->getFullRadius();
+    if (radius > 0)
+        m->transform->scale(3 / radius);
+    m->rebuildColors = true;
+    view->addModel(m, true);
+}
+
 // Answers modal dialogs from a timer, so that a test can drive a slot that opens message
 // boxes, input dialogs or file dialogs. Each dialog that becomes the active modal widget gets
 // the next queued answer; a message box with no answer left gets the fallback button. The

@@ -11,10 +11,11 @@
 
 namespace {
 
-// Three unit-high squares side by side, of the materials 1, 3 and 5 from left to right.
-const QByteArray threeMaterials = "OFF\n8 3 0\n"
+// Three squares side by side, of the materials 1, 3 and 5 from left to right; two vertices far
+// above and below make the model small enough in the view.
+const QByteArray threeMaterials = "OFF\n10 3 0\n"
                                   "-3 -1 0\n-1 -1 0\n1 -1 0\n3 -1 0\n"
-                                  "-3 1 0\n-1 1 0\n1 1 0\n3 1 0\n"
+                                  "-3 1 0\n-1 1 0\n1 1 0\n3 1 0\n0 -12 0\n0 12 0\n"
                                   "4 0 1 5 4 1\n4 1 2 6 5 3\n4 2 3 7 6 5\n";
 
 // The centres of the three squares, left to right.
@@ -86,9 +87,13 @@ private:
     {
         GLWidget *view = win->ui.glWidget;
         QList<QColor> colours;
-        for (double x : centreX)
-            colours << paintedPixel(view, screenPoint(view, model, x, 0, 0).x(),
-                                    screenPoint(view, model, x, 0, 0).y());
+        for (double x : centreX) {
+            const QPoint p = screenPoint(view, model, x, 0, 0);
+            // Nothing to compare when a square lies outside the view.
+            if (!view->rect().contains(p))
+                return {};
+            colours << paintedPixel(view, p.x(), p.y());
+        }
         return colours;
     }
 
@@ -140,6 +145,7 @@ void TestMaterials::materialFacesListTheMaterials()
 void TestMaterials::applyDrawsTheSelectedMaterials()
 {
     const QList<QColor> all = squareColours();
+    QCOMPARE(all.size(), 3);
     for (const QColor &c : all)
         QVERIFY2(c != background, qPrintable(c.name()));
     QVERIFY(all[0] != all[1] && all[1] != all[2]);
@@ -260,9 +266,7 @@ void TestMaterials::zonesPanelRefreshesTheList()
         mesh->zoneNumber = z;
         m->meshes.push_back(std::move(mesh));
     }
-    m->setListBase(view->displayListCounter);
-    QCOMPARE(m->prepareData(), 0);
-    view->addModel(m, true);
+    addBuiltModel(view, m);
     win->ui.actionViewFacesMaterial->trigger();
     ZonesControl *zones = win->ui.zonesControl;
     QVERIFY(zones && win->ui.materialsControl);
