@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "model/errors.h"
+#include "panels/panelform.h"
 #include "view/glwidget.h"
 
 #include <QCoreApplication>
@@ -17,14 +18,9 @@
 
 void Ui::IsoControl::setupUi(QDockWidget *dock)
 {
-    if (dock->objectName().isEmpty())
-        dock->setObjectName(QStringLiteral("IsoControl"));
-    dock->resize(160, 100);
-    dock->setMinimumSize(160, 100);
-    dock->setMaximumSize(160, 100);
+    PanelForm::fixSize(dock, 160, 100);
     dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    dockWidgetContents = new QWidget();
-    dockWidgetContents->setObjectName(QStringLiteral("dockWidgetContents"));
+    dockWidgetContents = PanelForm::beginSetup(dock, "IsoControl");
     checkBox_uniformity = new QCheckBox(dockWidgetContents);
     checkBox_uniformity->setObjectName(QStringLiteral("checkBox_uniformity"));
     checkBox_uniformity->setGeometry(5, 5, 150, 20);
@@ -45,9 +41,7 @@ void Ui::IsoControl::setupUi(QDockWidget *dock)
     label_count2 = new QLabel(dockWidgetContents);
     label_count2->setObjectName(QStringLiteral("label_count2"));
     label_count2->setGeometry(5, 28, 150, 17);
-    dock->setWidget(dockWidgetContents);
-    retranslateUi(dock);
-    QMetaObject::connectSlotsByName(dock);
+    PanelForm::finishSetup(*this, dock);
 }
 
 void Ui::IsoControl::retranslateUi(QDockWidget *dock)

@@ -11,11 +11,8 @@
 
 void Ui::MaterialsControl::setupUi(QDockWidget *dock)
 {
-    if (dock->objectName().isEmpty())
-        dock->setObjectName(QStringLiteral("MaterialsControl"));
     PanelForm::fixSize(dock, 160, 155);
-    dockWidgetContents = new QWidget();
-    dockWidgetContents->setObjectName(QStringLiteral("dockWidgetContents"));
+    dockWidgetContents = PanelForm::beginSetup(dock, "MaterialsControl");
     listWidget_material =
         PanelForm::selectionList(dockWidgetContents, "listWidget_material", {0, 0, 161, 91});
     using Form = Ui::MaterialsControl;
@@ -25,9 +22,7 @@ void Ui::MaterialsControl::setupUi(QDockWidget *dock)
          {&Form::pushButton_apply, "pushButton_apply", {95, 90, 65, 23}},
          {&Form::pushButton_deselectAll, "pushButton_deselectAll", {0, 110, 97, 23}},
          {&Form::pushButton_change, "pushButton_change", {95, 110, 65, 23}}});
-    dock->setWidget(dockWidgetContents);
-    retranslateUi(dock);
-    QMetaObject::connectSlotsByName(dock);
+    PanelForm::finishSetup(*this, dock);
 }
 
 void Ui::MaterialsControl::retranslateUi(QDockWidget *dock)

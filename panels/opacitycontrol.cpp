@@ -1,5 +1,6 @@
 #include "panels/opacitycontrol.h"
 
+#include "panels/panelform.h"
 #include "view/glwidget.h"
 
 #include <QCoreApplication>
@@ -8,8 +9,6 @@
 
 void Ui::OpacityControl::setupUi(QDockWidget *dock)
 {
-    if (dock->objectName().isEmpty())
-        dock->setObjectName(QStringLiteral("OpacityControl"));
     dock->setEnabled(true);
     dock->resize(160, 44);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -20,8 +19,7 @@ void Ui::OpacityControl::setupUi(QDockWidget *dock)
     dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
                       | QDockWidget::DockWidgetFloatable);
     dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    dockWidgetContents = new QWidget();
-    dockWidgetContents->setObjectName(QStringLiteral("dockWidgetContents"));
+    dockWidgetContents = PanelForm::beginSetup(dock, "OpacityControl");
     verticalLayout = new QVBoxLayout(dockWidgetContents);
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
     horizontalSlider = new QSlider(dockWidgetContents);
@@ -31,9 +29,7 @@ void Ui::OpacityControl::setupUi(QDockWidget *dock)
     horizontalSlider->setValue(110);
     horizontalSlider->setOrientation(Qt::Horizontal);
     verticalLayout->addWidget(horizontalSlider);
-    dock->setWidget(dockWidgetContents);
-    retranslateUi(dock);
-    QMetaObject::connectSlotsByName(dock);
+    PanelForm::finishSetup(*this, dock);
 }
 
 void Ui::OpacityControl::retranslateUi(QDockWidget *dock)

@@ -3,6 +3,15 @@
 #include <QDockWidget>
 #include <QListWidget>
 
+QWidget *PanelForm::beginSetup(QDockWidget *dock, const char *className)
+{
+    if (dock->objectName().isEmpty())
+        dock->setObjectName(QLatin1String(className));
+    auto *contents = new QWidget();
+    contents->setObjectName(QStringLiteral("dockWidgetContents"));
+    return contents;
+}
+
 void PanelForm::fixSize(QDockWidget *dock, int width, int height)
 {
     dock->resize(width, height);

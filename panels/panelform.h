@@ -1,17 +1,31 @@
 #pragma once
 
+#include <QDockWidget>
 #include <QPushButton>
 #include <QRect>
 
 #include <initializer_list>
 
-class QDockWidget;
 class QListWidget;
 class QWidget;
 
 // Pieces the panels' forms have in common: fixed sizes, buttons at fixed places and the lists
 // of rows that are chosen with "SelectAll", "DeselectAll" and "Apply".
 namespace PanelForm {
+
+// Starts a form: the panel takes its class name when it has none; returns the new content
+// widget, "dockWidgetContents".
+QWidget *beginSetup(QDockWidget *dock, const char *className);
+
+// Ends a form: the content widget goes into the panel, the texts are set and the slots named
+// after the form's objects are connected.
+template <class Form>
+void finishSetup(Form &form, QDockWidget *dock)
+{
+    dock->setWidget(form.dockWidgetContents);
+    form.retranslateUi(dock);
+    QMetaObject::connectSlotsByName(dock);
+}
 
 // Resizes the dock panel and fixes it at that size.
 void fixSize(QDockWidget *dock, int width, int height);

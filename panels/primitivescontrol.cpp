@@ -29,11 +29,8 @@ constexpr int lastPolygon = 99;
 
 void Ui::PrimitivesControl::setupUi(QDockWidget *dock)
 {
-    if (dock->objectName().isEmpty())
-        dock->setObjectName(QStringLiteral("PrimitivesControl"));
     PanelForm::fixSize(dock, 160, 155);
-    dockWidgetContents = new QWidget();
-    dockWidgetContents->setObjectName(QStringLiteral("dockWidgetContents"));
+    dockWidgetContents = PanelForm::beginSetup(dock, "PrimitivesControl");
     listWidget_primitives =
         PanelForm::selectionList(dockWidgetContents, "listWidget_primitives", {0, 0, 161, 91});
     using Form = Ui::PrimitivesControl;
@@ -42,9 +39,7 @@ void Ui::PrimitivesControl::setupUi(QDockWidget *dock)
         {{&Form::pushButton_selectAll, "pushButton_selectAll", {0, 90, 81, 23}},
          {&Form::pushButton_deselectAll, "pushButton_deselectAll", {80, 90, 81, 23}},
          {&Form::pushButton_apply, "pushButton_apply", {30, 110, 101, 23}}});
-    dock->setWidget(dockWidgetContents);
-    retranslateUi(dock);
-    QMetaObject::connectSlotsByName(dock);
+    PanelForm::finishSetup(*this, dock);
 }
 
 void Ui::PrimitivesControl::retranslateUi(QDockWidget *dock)

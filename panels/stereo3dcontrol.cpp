@@ -1,5 +1,6 @@
 #include "panels/stereo3dcontrol.h"
 
+#include "panels/panelform.h"
 #include "view/glwidget.h"
 
 #include <QCoreApplication>
@@ -49,14 +50,9 @@ void setLabels(Ui::Stereo3DControl &form, const char *const (&texts)[3])
 
 void Ui::Stereo3DControl::setupUi(QDockWidget *dock)
 {
-    if (dock->objectName().isEmpty())
-        dock->setObjectName(QStringLiteral("Stereo3DControl"));
-    dock->resize(160, 180);
-    dock->setMinimumSize(160, 180);
-    dock->setMaximumSize(160, 180);
+    PanelForm::fixSize(dock, 160, 180);
     dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    dockWidgetContents = new QWidget();
-    dockWidgetContents->setObjectName(QStringLiteral("dockWidgetContents"));
+    dockWidgetContents = PanelForm::beginSetup(dock, "Stereo3DControl");
     layoutWidget = new QWidget(dockWidgetContents);
     layoutWidget->setObjectName(QStringLiteral("layoutWidget"));
     layoutWidget->setGeometry(5, 5, 150, 84);
@@ -90,9 +86,7 @@ void Ui::Stereo3DControl::setupUi(QDockWidget *dock)
     checkBox_invertChanel = new QCheckBox(dockWidgetContents);
     checkBox_invertChanel->setObjectName(QStringLiteral("checkBox_invertChanel"));
     checkBox_invertChanel->setGeometry(5, 139, 150, 20);
-    dock->setWidget(dockWidgetContents);
-    retranslateUi(dock);
-    QMetaObject::connectSlotsByName(dock);
+    PanelForm::finishSetup(*this, dock);
 }
 
 void Ui::Stereo3DControl::retranslateUi(QDockWidget *dock)

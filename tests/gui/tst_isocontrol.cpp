@@ -3,6 +3,7 @@
 #include "panels/isocontrol.h"
 #include "tests/sections/gridfixture.h"
 #include "tests/support/blockfixtures.h"
+#include "tests/support/failingnew.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,24 +13,6 @@
 #include <QStatusBar>
 
 #include <limits>
-#include <new>
-
-// Block arrays are allocated with the non-throwing array new; while a test sets a limit,
-// every such allocation of at least that many bytes fails as if memory had run out.
-namespace {
-size_t failFrom = std::numeric_limits<size_t>::max();
-}
-
-void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
-{
-    if (size >= failFrom)
-        return nullptr;
-    try {
-        return ::operator new[](size);
-    } catch (...) {
-        return nullptr;
-    }
-}
 
 namespace {
 
