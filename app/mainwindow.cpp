@@ -2,7 +2,12 @@
 
 #include "panels/colorsizecontrol.h"
 #include "panels/intersectcontrol.h"
+#include "panels/isocontrol.h"
+#include "panels/materialscontrol.h"
 #include "panels/objectscontrol.h"
+#include "panels/opacitycontrol.h"
+#include "panels/primitivescontrol.h"
+#include "panels/stereo3dcontrol.h"
 #include "panels/zonescontrol.h"
 #include "view/glwidget.h"
 
@@ -63,6 +68,11 @@ const PanelRow panelTable[] = {
     {"ZonesControl", Qt::RightDockWidgetArea, {FEATURES, VISIBILITY, LOCATION}, false},
     {"IntersectControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
     {"ColorSizeControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"MaterialsControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"OpacityControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"PrimitivesControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, true},
+    {"Stereo3DControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"IsoControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
 };
 
 const PanelRow &panelRow(const QDockWidget *panel)
@@ -134,3 +144,13 @@ void Vistrel::createIntersectControl() { createControl(&Ui::MainWindow::intersec
 void Vistrel::closeIntersectControl() { closeControl(&Ui::MainWindow::intersectControl); }
 void Vistrel::createColorSizeControl() { createControl(&Ui::MainWindow::colorSizeControl); }
 void Vistrel::closeColorSizeControl() { closeControl(&Ui::MainWindow::colorSizeControl); }
+void Vistrel::createMaterialsControl() { createControl(&Ui::MainWindow::materialsControl); }
+void Vistrel::closeMaterialsControl() { closeControl(&Ui::MainWindow::materialsControl); }
+void Vistrel::createOpacityControl() { createControl(&Ui::MainWindow::opacityControl); }
+void Vistrel::closeOpacityControl() { closeControl(&Ui::MainWindow::opacityControl); }
+void Vistrel::createPrimitivesControl() { createControl(&Ui::MainWindow::primitivesControl); }
+void Vistrel::closePrimitivesControl() { closeControl(&Ui::MainWindow::primitivesControl); }
+void Vistrel::createStereo3DControl() { createControl(&Ui::MainWindow::stereo3DControl); }
+void Vistrel::closeStereo3DControl() { closeControl(&Ui::MainWindow::stereo3DControl); }
+void Vistrel::createIsoControl() { createControl(&Ui::MainWindow::isoControl); }
+void Vistrel::closeIsoControl() { closeControl(&Ui::MainWindow::isoControl); }

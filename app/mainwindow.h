@@ -27,6 +27,16 @@ public:
     void closeIntersectControl();
     void createColorSizeControl();
     void closeColorSizeControl();
+    void createMaterialsControl();
+    void closeMaterialsControl();
+    void createOpacityControl();
+    void closeOpacityControl();
+    void createPrimitivesControl();
+    void closePrimitivesControl();
+    void createStereo3DControl();
+    void closeStereo3DControl();
+    void createIsoControl();
+    void closeIsoControl();
 
     // --- opening files ---
     int openFileByPath(const QString &path);

@@ -206,6 +206,22 @@
     <message>
         <source>Apply</source>
         <translation>Применить</translation>
+    <name>IsoControl</name>
+    <message>
+        <source>Isosurfaces control</source>
+        <translation>Изоповерхности</translation>
+    </message>
+    <message>
+        <source>Uniformity</source>
+        <translation>Равномерно</translation>
+    </message>
+    <message>
+        <source>Count of intersections:</source>
+        <translation>Количество сечений:</translation>
+    </message>
+    <message>
+        <source>Intersection values:</source>
+        <translation>Значения сечений:</translation>
     </message>
     <message>
         <source>Building model...</source>
@@ -242,6 +258,8 @@
     <message>
         <source>Smooth Intersection</source>
         <translation>Точное сечение</translation>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
     </message>
     <message>
         <source>There is no points</source>
@@ -580,6 +598,49 @@
     </message>
 </context>
 <context>
+    <name>MaterialsControl</name>
+    <message>
+        <source>Materials</source>
+        <translation>Материалы</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>SelectAll</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>DeselectAll</source>
+        <translation>Снять выбор</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Change Materil Number</source>
+        <translation>Изменить номер материала</translation>
+    </message>
+    <message>
+        <source>Input old material number:</source>
+        <translation>Введите старый номер материала:</translation>
+    </message>
+    <message>
+        <source>Input new material number:</source>
+        <translation>Введите новый номер материала:</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Old material does not exist in original model!</source>
+        <translation>Старого материала нет в исходной модели!</translation>
+    </message>
+</context>
+<context>
     <name>ModelClass</name>
     <message>
         <source>Arteria</source>
@@ -674,10 +735,99 @@
     </message>
 </context>
 <context>
+    <name>OpacityControl</name>
+    <message>
+        <source>Opacity</source>
+        <translation>Непрозрачность</translation>
+    </message>
+</context>
+<context>
+    <name>PrimitivesControl</name>
+    <message>
+        <source>Primitives</source>
+        <translation>Примитивы</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>SelectAll</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>DeselectAll</source>
+        <translation>Снять выбор</translation>
+    </message>
+    <message>
+        <source>-gon</source>
+        <translation>-угольник</translation>
+    </message>
+    <message>
+        <source>Piramid</source>
+        <translation>Пирамида</translation>
+    </message>
+    <message>
+        <source>Triangle prism</source>
+        <translation>Треугольная призма</translation>
+    </message>
+    <message>
+        <source>Hexahedron</source>
+        <translation>Гексаэдр</translation>
+    </message>
+    <message>
+        <source>Tetrahedron</source>
+        <translation>Тетраэдр</translation>
+    </message>
+</context>
+<context>
     <name>QWidget</name>
     <message>
         <source>Scene</source>
         <translation>Сцена</translation>
+    </message>
+</context>
+<context>
+    <name>Stereo3DControl</name>
+    <message>
+        <source>Stereo 3D settings</source>
+        <translation>Настройки 3D-стерео</translation>
+    </message>
+    <message>
+        <source>Focus Z</source>
+        <translation>Фокус Z</translation>
+    </message>
+    <message>
+        <source>Eye X-diff</source>
+        <translation>Разнос глаз по X</translation>
+    </message>
+    <message>
+        <source>Eye Z</source>
+        <translation>Глаз Z</translation>
+    </message>
+    <message>
+        <source>Invert R vs L</source>
+        <translation>Поменять П и Л</translation>
+    </message>
+    <message>
+        <source>ortho</source>
+        <translation>ортогональная</translation>
+    </message>
+    <message>
+        <source>frustrum</source>
+        <translation>перспектива</translation>
+    </message>
+    <message>
+        <source>Near</source>
+        <translation>Ближняя</translation>
+    </message>
+    <message>
+        <source>Focus</source>
+        <translation>Фокус</translation>
+    </message>
+    <message>
+        <source>Far</source>
+        <translation>Дальняя</translation>
     </message>
 </context>
 <context>

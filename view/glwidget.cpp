@@ -52,6 +52,18 @@ void GLWidget::reloadColors()
     applyColors();
 }
 
+void GLWidget::updateStereo()
+{
+    ModelClass *m = modelList.current();
+    if (m && !m->ortho)
+        m->computeStereoFrusta();
+    updateGL();
+    // A second paint after the resize, so that the models capture the new matrices.
+    makeCurrent();
+    resizeGL(width(), height());
+    paintGL();
+}
+
 void GLWidget::initializeGL()
 {
     glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);

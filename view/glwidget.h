@@ -30,6 +30,8 @@ public:
     Vistrel *mainWindow() const;
     void applyColors();
     void reloadColors();
+    // Recomputes the current model's stereo frusta from its factors and redraws.
+    void updateStereo();
 
     // --- view modes and interface state ---
     void setLiteMode(int mode);

@@ -3,6 +3,10 @@
 #include "app/mainwindow.h"
 #include "panels/colorsizecontrol.h"
 #include "panels/intersectcontrol.h"
+#include "panels/isocontrol.h"
+#include "panels/materialscontrol.h"
+#include "panels/opacitycontrol.h"
+#include "panels/primitivescontrol.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -153,12 +157,21 @@ void GLWidget::setViewFaces(ModelClass *model, int mode)
     makeCurrent();
     if (mode != 6) {
         model->collectMaterials();
+        if (ui.materialsControl)
+            ui.materialsControl->initFields();
         model->rebuildColors = true;
         model->planeI = model->planeJ = model->planeK = -1;
-        if (model->getViewFaces() != 4) {
+        if (model->getViewFaces() == 4) {
+            // A new materials panel builds the lists itself.
+            if (ui.materialsControl)
+                model->buildDisplayLists();
+            else
+                mainWin->createMaterialsControl();
+        } else {
             refreshPlanes(model);
+            model->buildDisplayLists();
+            mainWin->closeMaterialsControl();
         }
-        model->buildDisplayLists();
     }
     if (model->getViewFaces() != 5) {
         mainWin->closeColorSizeControl();
@@ -178,6 +191,11 @@ void GLWidget::setViewFaces(ModelClass *model, int mode)
         if (!ui.intersectControl)
             mainWin->createIntersectControl();
         ui.intersectControl->ChangeView();
+    }
+    if (mode == 6) {
+        if (!ui.isoControl)
+            mainWin->createIsoControl();
+        ui.isoControl->ChangeView();
     }
 }
 
@@ -256,8 +274,13 @@ void GLWidget::changeViewColorLines()
 
 void GLWidget::changeViewTransparent(bool on)
 {
-    if (!on)
+    if (on) {
+        mainWin->createOpacityControl();
+        mainWin->ui.opacityControl->ChangeView();
+    } else {
+        mainWin->closeOpacityControl();
         changeOpacity(255);
+    }
     update();
 }
 
@@ -320,8 +343,12 @@ void GLWidget::changeShowIn3D()
     if (!m)
         return;
     m->showIn3D = !m->showIn3D;
-    if (!m->showIn3D)
+    if (m->showIn3D) {
+        mainWin->createStereo3DControl();
+    } else {
         m->ortho = true;
+        mainWin->closeStereo3DControl();
+    }
     update();
 }
 
@@ -332,8 +359,10 @@ void GLWidget::closeAllControls()
     if (!mw)
         return;
     using Close = void (Vistrel::*)();
-    static const Close closeRoutines[] = {&Vistrel::closeGradientControl,
+    static const Close closeRoutines[] = {&Vistrel::closeOpacityControl,
+                                          &Vistrel::closeGradientControl,
                                           &Vistrel::closeZonesControl,
+                                          &Vistrel::closeMaterialsControl,
                                           &Vistrel::closeColorSizeControl};
     for (Close close : closeRoutines)
         (mw->*close)();
@@ -380,6 +409,7 @@ void GLWidget::updateInterface()
                     ui.actionSetPlaneXZ, ui.actionSetPlaneYZ},
                    false);
         mw->closeIntersectControl();
+        mw->closeIsoControl();
         return;
     }
 
@@ -426,8 +456,11 @@ void GLWidget::updateInterface()
                 ui.actionMassSelect->setChecked(false);
             ui.actionFMZCM->setEnabled(false);
             ui.actionFindBorderMaterialEdges->setEnabled(true);
-            if (m->getViewFaces() == 4)
+            if (m->getViewFaces() == 4) {
                 m->collectMaterials();
+                if (!ui.materialsControl)
+                    mw->createMaterialsControl();
+            }
         } else {
             uncheckAndDisable(ui.actionViewFacesMaterial);
             massSelect = false;
@@ -450,7 +483,14 @@ void GLWidget::updateInterface()
                     ui.actionTransformAllAsActive, ui.actionMoveAllToSelect},
                    false);
         mw->closeIntersectControl();
+        mw->closePrimitivesControl();
     }
+    if (m->meshes.empty())
+        mw->closePrimitivesControl();
+    else if (ui.primitivesControl)
+        ui.primitivesControl->initFields();
+    else
+        mw->createPrimitivesControl();
 
     mw->setWindowTitle(m->fileName + QStringLiteral(" ( ") + m->displayName() +
                        QStringLiteral(" ) - ") + title);
@@ -477,10 +517,13 @@ void GLWidget::updateInterface()
     for (QAction *a : ui.facesModeGroup->actions())
         a->setChecked(false);
     ui.actionShowIn3D->setChecked(m->showIn3D);
-    if (m->grids.empty())
+    if (m->grids.empty()) {
         uncheckAndDisable(ui.actionViewIsoIntersect);
-    else
+    } else {
         ui.actionViewIsoIntersect->setEnabled(true);
+        if (!ui.isoControl)
+            mw->createIsoControl();
+    }
 
     QAction *const faceActions[] = {ui.actionViewFacesNormal, ui.actionViewFacesSurface,
                                     ui.actionViewFacesHidden, ui.actionViewFacesMaterial,
@@ -507,8 +550,22 @@ void GLWidget::updateInterface()
         if (!ui.colorSizeControl)
             mw->createColorSizeControl();
     }
+    if (ui.actionViewTransparent->isChecked()) {
+        if (!ui.opacityControl)
+            mw->createOpacityControl();
+        ui.opacityControl->show();
+        ui.opacityControl->initFields();
+    }
     if (m->blockCount() > 1 && !ui.zonesControl)
         mw->createZonesControl();
+    if (m->grids.empty()) {
+        if (ui.isoControl)
+            ui.isoControl->hide();
+    } else {
+        if (!ui.isoControl)
+            mw->createIsoControl();
+        ui.isoControl->show();
+    }
 
     ui.actionViewCubeIntersect->setChecked(m->intersectionState == 2);
     ui.actionViewBoundingBox->setChecked(m->showBBox);

@@ -107,6 +107,8 @@ inline QByteArray twoZonesFile()
         file += "ZONE N=3, E=1, DATAPACKING=POINT, ZONETYPE=FETRIANGLE\n0 0 " + QByteArray::number(z)
                 + " 1\n1 0 0 2\n0 1 0 3\n1 2 3\n";
     return file;
+}
+
 // Where a point of the model was drawn in the last painted frame, from the widget's top left
 // (the model keeps the matrices it was drawn with).
 inline QPoint drawnAt(const ModelClass *m, double x, double y, double z)
@@ -114,6 +116,16 @@ inline QPoint drawnAt(const ModelClass *m, double x, double y, double z)
     double wx = 0, wy = 0, wz = 0;
     gluProject(x, y, z, m->modelview, m->projection, m->viewport, &wx, &wy, &wz);
     return QPoint(int(std::lround(wx)), m->viewport[3] - 1 - int(std::lround(wy)));
+}
+
+// The widget pixel (from the top left) where a point of the model is drawn, by the matrices
+// the model captured in the last paint.
+inline QPoint screenPoint(GLWidget *view, const ModelClass *m, double x, double y, double z)
+{
+    paintedPixel(view, 0, 0);
+    double wx = 0, wy = 0, wz = 0;
+    gluProject(x, y, z, m->modelview, m->projection, m->viewport, &wx, &wy, &wz);
+    return QPoint(int(wx), view->height() - 1 - int(wy));
 }
 
 // Appends a block-less model under the scene, named and with the given radius, and makes it
@@ -152,6 +164,18 @@ inline void wheelTurn(QWidget *w, int delta)
     QWheelEvent e(QPointF(10, 10), QPointF(w->mapToGlobal(QPoint(10, 10))), QPoint(),
                   QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
+}
+
+// Prepares a model built in memory and adds it to the view as an opened file is added.
+inline void addBuiltModel(GLWidget *view, ModelClass *m)
+{
+    m->setListBase(view->displayListCounter);
+    m->prepareData();
+    const float radius = m->getFullRadius();
+    if (radius > 0)
+        m->transform->scale(3 / radius);
+    m->rebuildColors = true;
+    view->addModel(m, true);
 }
 
 // Answers modal dialogs (and, when asked to, popup menus) from a timer, so that a test can

@@ -40,10 +40,13 @@ bool makesModel(const QString &name)
     return names.contains(name);
 }
 
-// Face modes that build a child model of a grid: the cut of the intersection mode.
+// The actions that add a model besides those: the face modes that build a child of a grid
+// (the cut of the intersection mode, the isosurfaces) and Refresh, which opens the current
+// model's file again (an isosurface model's file is its grid's).
 bool buildsChild(const QString &name)
 {
-    return name == QLatin1String("actionViewCubeIntersect");
+    return name == QLatin1String("actionViewCubeIntersect")
+           || name == QLatin1String("actionViewIsoIntersect") || name == QLatin1String("actionRefresh");
 }
 
 // The actions a turn leaves out: those that open a dialog or end the program, the close
