@@ -2,37 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
-    <name>ColorSizeControl</name>
-    <message>
-        <source>Color size control</source>
-        <translation>Размер палитры</translation>
-    </message>
-    <message>
-        <source>Function size</source>
-        <translation>Размер функции</translation>
-    </message>
-    <message>
-        <source>Isoline value:</source>
-        <translation>Значение изолинии:</translation>
-    </message>
-    <message>
-        <source>Lines without colors</source>
-        <translation>Линии без цветов</translation>
-    </message>
-    <message>
-        <source>Palette size</source>
-        <translation>Число цветов</translation>
-    </message>
-    <message>
-        <source>Repeat colors</source>
-        <translation>Повторять цвета</translation>
-    </message>
-    <message>
-        <source>Use exact value</source>
-        <translation>Точное значение</translation>
-    </message>
-</context>
-<context>
     <name>GLWidget</name>
     <message>
         <source>Count of %1 -gons = %2</source>
@@ -135,18 +104,6 @@
         <translation>Построение модели...</translation>
     </message>
     <message>
-        <source>Cannot print the picture</source>
-        <translation>Не удалось напечатать изображение</translation>
-    </message>
-    <message>
-        <source>Cannot render the picture for printing</source>
-        <translation>Не удалось построить изображение для печати</translation>
-    </message>
-    <message>
-        <source>Cannot save the picture %1</source>
-        <translation>Не удалось сохранить изображение %1</translation>
-    </message>
-    <message>
         <source>Drawing...</source>
         <translation>Отрисовка...</translation>
     </message>
@@ -169,8 +126,6 @@
     <message>
         <source>There is no selected elements.</source>
         <translation>Нет выделенных элементов.</translation>
-        <source>Save image As...</source>
-        <translation>Сохранить изображение как...</translation>
     </message>
     <message>
         <source>Top</source>
@@ -181,89 +136,28 @@
         <translation>Сверху справа</translation>
     </message>
     <message>
-        <source>Unknown picture format: %1</source>
-        <translation>Неизвестный формат изображения: %1</translation>
-    </message>
-    <message>
-        <source>Warning</source>
-        <translation>Предупреждение</translation>
-    </message>
-    <message>
         <source>X in [%1;%2]; Y in [%3;%4]; Z in [%5;%6]</source>
         <translation>X в [%1;%2]; Y в [%3;%4]; Z в [%5;%6]</translation>
     </message>
-</context>
-<context>
-    <name>IntersectControl</name>
     <message>
-        <source>1;0;0</source>
-        <translation></translation>
+        <source>Cannot print the picture</source>
+        <translation>Не удалось напечатать изображение</translation>
     </message>
     <message>
-        <source>1;1;4</source>
-        <translation></translation>
+        <source>Cannot render the picture for printing</source>
+        <translation>Не удалось построить изображение для печати</translation>
     </message>
     <message>
-        <source>Apply</source>
-        <translation>Применить</translation>
-    <name>IsoControl</name>
-    <message>
-        <source>Isosurfaces control</source>
-        <translation>Изоповерхности</translation>
+        <source>Cannot save the picture %1</source>
+        <translation>Не удалось сохранить изображение %1</translation>
     </message>
     <message>
-        <source>Uniformity</source>
-        <translation>Равномерно</translation>
+        <source>Save image As...</source>
+        <translation>Сохранить изображение как...</translation>
     </message>
     <message>
-        <source>Count of intersections:</source>
-        <translation>Количество сечений:</translation>
-    </message>
-    <message>
-        <source>Intersection values:</source>
-        <translation>Значения сечений:</translation>
-    </message>
-    <message>
-        <source>Building model...</source>
-        <translation>Построение модели...</translation>
-    </message>
-    <message>
-        <source>Draw clipping rectangle</source>
-        <translation>Показать секущую плоскость</translation>
-    </message>
-    <message>
-        <source>Include intersected primitives</source>
-        <translation>Включать пересечённые примитивы</translation>
-    </message>
-    <message>
-        <source>Intersection</source>
-        <translation>Сечение</translation>
-    </message>
-    <message>
-        <source>Invert normal</source>
-        <translation>Обратить нормаль</translation>
-    </message>
-    <message>
-        <source>LoadFromSel</source>
-        <translation>Из выделения</translation>
-    </message>
-    <message>
-        <source>Normal:</source>
-        <translation>Нормаль:</translation>
-    </message>
-    <message>
-        <source>Point:</source>
-        <translation>Точка:</translation>
-    </message>
-    <message>
-        <source>Smooth Intersection</source>
-        <translation>Точное сечение</translation>
-        <source>Warning</source>
-        <translation>Предупреждение</translation>
-    </message>
-    <message>
-        <source>There is no points</source>
-        <translation>Нет точек</translation>
+        <source>Unknown picture format: %1</source>
+        <translation>Неизвестный формат изображения: %1</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -598,49 +492,6 @@
     </message>
 </context>
 <context>
-    <name>MaterialsControl</name>
-    <message>
-        <source>Materials</source>
-        <translation>Материалы</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>Применить</translation>
-    </message>
-    <message>
-        <source>SelectAll</source>
-        <translation>Выбрать все</translation>
-    </message>
-    <message>
-        <source>DeselectAll</source>
-        <translation>Снять выбор</translation>
-    </message>
-    <message>
-        <source>Change</source>
-        <translation>Изменить</translation>
-    </message>
-    <message>
-        <source>Change Materil Number</source>
-        <translation>Изменить номер материала</translation>
-    </message>
-    <message>
-        <source>Input old material number:</source>
-        <translation>Введите старый номер материала:</translation>
-    </message>
-    <message>
-        <source>Input new material number:</source>
-        <translation>Введите новый номер материала:</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Ошибка</translation>
-    </message>
-    <message>
-        <source>Old material does not exist in original model!</source>
-        <translation>Старого материала нет в исходной модели!</translation>
-    </message>
-</context>
-<context>
     <name>ModelClass</name>
     <message>
         <source>Arteria</source>
@@ -735,99 +586,10 @@
     </message>
 </context>
 <context>
-    <name>OpacityControl</name>
-    <message>
-        <source>Opacity</source>
-        <translation>Непрозрачность</translation>
-    </message>
-</context>
-<context>
-    <name>PrimitivesControl</name>
-    <message>
-        <source>Primitives</source>
-        <translation>Примитивы</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation>Применить</translation>
-    </message>
-    <message>
-        <source>SelectAll</source>
-        <translation>Выбрать все</translation>
-    </message>
-    <message>
-        <source>DeselectAll</source>
-        <translation>Снять выбор</translation>
-    </message>
-    <message>
-        <source>-gon</source>
-        <translation>-угольник</translation>
-    </message>
-    <message>
-        <source>Piramid</source>
-        <translation>Пирамида</translation>
-    </message>
-    <message>
-        <source>Triangle prism</source>
-        <translation>Треугольная призма</translation>
-    </message>
-    <message>
-        <source>Hexahedron</source>
-        <translation>Гексаэдр</translation>
-    </message>
-    <message>
-        <source>Tetrahedron</source>
-        <translation>Тетраэдр</translation>
-    </message>
-</context>
-<context>
     <name>QWidget</name>
     <message>
         <source>Scene</source>
         <translation>Сцена</translation>
-    </message>
-</context>
-<context>
-    <name>Stereo3DControl</name>
-    <message>
-        <source>Stereo 3D settings</source>
-        <translation>Настройки 3D-стерео</translation>
-    </message>
-    <message>
-        <source>Focus Z</source>
-        <translation>Фокус Z</translation>
-    </message>
-    <message>
-        <source>Eye X-diff</source>
-        <translation>Разнос глаз по X</translation>
-    </message>
-    <message>
-        <source>Eye Z</source>
-        <translation>Глаз Z</translation>
-    </message>
-    <message>
-        <source>Invert R vs L</source>
-        <translation>Поменять П и Л</translation>
-    </message>
-    <message>
-        <source>ortho</source>
-        <translation>ортогональная</translation>
-    </message>
-    <message>
-        <source>frustrum</source>
-        <translation>перспектива</translation>
-    </message>
-    <message>
-        <source>Near</source>
-        <translation>Ближняя</translation>
-    </message>
-    <message>
-        <source>Focus</source>
-        <translation>Фокус</translation>
-    </message>
-    <message>
-        <source>Far</source>
-        <translation>Дальняя</translation>
     </message>
 </context>
 <context>
@@ -914,6 +676,259 @@
     <message>
         <source>DeselectAll</source>
         <translation>Снять выбор</translation>
+    </message>
+</context>
+<context>
+    <name>ColorSizeControl</name>
+    <message>
+        <source>Color size control</source>
+        <translation>Размер палитры</translation>
+    </message>
+    <message>
+        <source>Function size</source>
+        <translation>Размер функции</translation>
+    </message>
+    <message>
+        <source>Isoline value:</source>
+        <translation>Значение изолинии:</translation>
+    </message>
+    <message>
+        <source>Lines without colors</source>
+        <translation>Линии без цветов</translation>
+    </message>
+    <message>
+        <source>Palette size</source>
+        <translation>Число цветов</translation>
+    </message>
+    <message>
+        <source>Repeat colors</source>
+        <translation>Повторять цвета</translation>
+    </message>
+    <message>
+        <source>Use exact value</source>
+        <translation>Точное значение</translation>
+    </message>
+</context>
+<context>
+    <name>IntersectControl</name>
+    <message>
+        <source>1;0;0</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>1;1;4</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Building model...</source>
+        <translation>Построение модели...</translation>
+    </message>
+    <message>
+        <source>Draw clipping rectangle</source>
+        <translation>Показать секущую плоскость</translation>
+    </message>
+    <message>
+        <source>Include intersected primitives</source>
+        <translation>Включать пересечённые примитивы</translation>
+    </message>
+    <message>
+        <source>Intersection</source>
+        <translation>Сечение</translation>
+    </message>
+    <message>
+        <source>Invert normal</source>
+        <translation>Обратить нормаль</translation>
+    </message>
+    <message>
+        <source>LoadFromSel</source>
+        <translation>Из выделения</translation>
+    </message>
+    <message>
+        <source>Normal:</source>
+        <translation>Нормаль:</translation>
+    </message>
+    <message>
+        <source>Point:</source>
+        <translation>Точка:</translation>
+    </message>
+    <message>
+        <source>Smooth Intersection</source>
+        <translation>Точное сечение</translation>
+    </message>
+    <message>
+        <source>There is no points</source>
+        <translation>Нет точек</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+</context>
+<context>
+    <name>IsoControl</name>
+    <message>
+        <source>Isosurfaces control</source>
+        <translation>Изоповерхности</translation>
+    </message>
+    <message>
+        <source>Uniformity</source>
+        <translation>Равномерно</translation>
+    </message>
+    <message>
+        <source>Count of intersections:</source>
+        <translation>Количество сечений:</translation>
+    </message>
+    <message>
+        <source>Intersection values:</source>
+        <translation>Значения сечений:</translation>
+    </message>
+    <message>
+        <source>Building model...</source>
+        <translation>Построение модели...</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>There is no points</source>
+        <translation>Нет точек</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialsControl</name>
+    <message>
+        <source>Materials</source>
+        <translation>Материалы</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>SelectAll</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>DeselectAll</source>
+        <translation>Снять выбор</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Change Materil Number</source>
+        <translation>Изменить номер материала</translation>
+    </message>
+    <message>
+        <source>Input old material number:</source>
+        <translation>Введите старый номер материала:</translation>
+    </message>
+    <message>
+        <source>Input new material number:</source>
+        <translation>Введите новый номер материала:</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Old material does not exist in original model!</source>
+        <translation>Старого материала нет в исходной модели!</translation>
+    </message>
+</context>
+<context>
+    <name>OpacityControl</name>
+    <message>
+        <source>Opacity</source>
+        <translation>Непрозрачность</translation>
+    </message>
+</context>
+<context>
+    <name>PrimitivesControl</name>
+    <message>
+        <source>Primitives</source>
+        <translation>Примитивы</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>SelectAll</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>DeselectAll</source>
+        <translation>Снять выбор</translation>
+    </message>
+    <message>
+        <source>-gon</source>
+        <translation>-угольник</translation>
+    </message>
+    <message>
+        <source>Piramid</source>
+        <translation>Пирамида</translation>
+    </message>
+    <message>
+        <source>Triangle prism</source>
+        <translation>Треугольная призма</translation>
+    </message>
+    <message>
+        <source>Hexahedron</source>
+        <translation>Гексаэдр</translation>
+    </message>
+    <message>
+        <source>Tetrahedron</source>
+        <translation>Тетраэдр</translation>
+    </message>
+</context>
+<context>
+    <name>Stereo3DControl</name>
+    <message>
+        <source>Stereo 3D settings</source>
+        <translation>Настройки 3D-стерео</translation>
+    </message>
+    <message>
+        <source>Focus Z</source>
+        <translation>Фокус Z</translation>
+    </message>
+    <message>
+        <source>Eye X-diff</source>
+        <translation>Разнос глаз по X</translation>
+    </message>
+    <message>
+        <source>Eye Z</source>
+        <translation>Глаз Z</translation>
+    </message>
+    <message>
+        <source>Invert R vs L</source>
+        <translation>Поменять П и Л</translation>
+    </message>
+    <message>
+        <source>ortho</source>
+        <translation>ортогональная</translation>
+    </message>
+    <message>
+        <source>frustrum</source>
+        <translation>перспектива</translation>
+    </message>
+    <message>
+        <source>Near</source>
+        <translation>Ближняя</translation>
+    </message>
+    <message>
+        <source>Focus</source>
+        <translation>Фокус</translation>
+    </message>
+    <message>
+        <source>Far</source>
+        <translation>Дальняя</translation>
     </message>
 </context>
 </TS>
