@@ -48,12 +48,6 @@ Counts reread(const QString &path)
     return countsOf(model);
 }
 
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Child runs of this test under an unprivileged user carry the folder in this variable.
 const char childFolderVariable[] = "VISTREL_UNWRITABLE_FOLDER";
 
@@ -154,7 +148,7 @@ void TestCommands::saveEveryFormat()
     const Counts after = reread(path);
     QCOMPARE(after.blocks, before.blocks);
     QCOMPARE(after.cells, before.cells);
-    const QByteArray bytes = contentsOf(path);
+    const QByteArray bytes = TestSupport::readFile(path);
     if (action.endsWith("BinarySTL")) {
         QCOMPARE(bytes.size(), 80 + 4 + 2 * 50);
         QDataStream in(bytes.mid(80, 4));
@@ -244,7 +238,7 @@ void TestCommands::saveIntoUnwritableFolder()
             QSKIP("the unprivileged user cannot reach the display");
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
         QVERIFY2(output.contains("PASS   : TestCommands::saveIntoUnwritableFolder"), output.constData());
-        QCOMPARE(contentsOf(old), twoTriangles);
+        QCOMPARE(TestSupport::readFile(old), twoTriangles);
         return;
     }
 
@@ -267,7 +261,7 @@ void TestCommands::saveIntoUnwritableFolder()
     QVERIFY(answers.done());
     QCOMPARE(answers.titles.last(), QStringLiteral("Warning"));
     QCOMPARE(answers.texts.last(), old + ": Error opening file.");
-    QCOMPARE(contentsOf(old), twoTriangles);
+    QCOMPARE(TestSupport::readFile(old), twoTriangles);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"old.off"});
     if (!own.path().isEmpty())
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

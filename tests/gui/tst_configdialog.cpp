@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 namespace {
 
@@ -45,12 +46,6 @@ void click(QWidget *dialog, const QString &text)
     QPushButton *b = buttonOf(dialog, text);
     QVERIFY2(b, qPrintable("no button " + text));
     QTest::mouseClick(b, Qt::LeftButton);
-}
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The "..." button of a row of the Colors page.
@@ -83,11 +78,13 @@ private slots:
     void pickedColorReachesView();
     void greyMapRebuiltOnlyOnChange();
     void reloadKeepsLanguageAndWritesNothing();
+    void russianHasNoEnglishLeft();
 
 private:
     QString config() const { return home.path() + "/.Vistrel/config.ini"; }
     void writeConfig(const QByteArray &text);
     std::unique_ptr<Vistrel> window();
+    static std::unique_ptr<ConfigDialog> showDialog(GLWidget *view);
     QTemporaryDir home;
     QTemporaryDir dir;
 };
@@ -116,6 +113,15 @@ std::unique_ptr<Vistrel> TestConfigDialog::window()
     if (win && win->loadSettings(false) != 0)
         return nullptr;
     return win;
+}
+
+std::unique_ptr<ConfigDialog> TestConfigDialog::showDialog(GLWidget *view)
+{
+    auto dialog = std::make_unique<ConfigDialog>(view);
+    dialog->show();
+    if (!QTest::qWaitForWindowExposed(dialog.get()))
+        return nullptr;
+    return dialog;
 }
 
 // Options > Preferences runs the dialog modally: four pages in the icon list, the button row
@@ -163,9 +169,9 @@ void TestConfigDialog::applyRewritesFileAndModels()
     QCOMPARE(win->openFileByPath(TestSupport::writeFile(dir.path(), "t.off", triangle)), 1);
     ModelClass *model = win->ui.glWidget->modelList.at(1);
     QVERIFY(!model->drawAllPoints && !model->shade_type);
-    ConfigDialog dialog(win->ui.glWidget);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto shown = showDialog(win->ui.glWidget);
+    QVERIFY(shown);
+    ConfigDialog &dialog = *shown;
     QVERIFY(dialog.configurationPage->drawVisiblePointsButton->isChecked());
     check(dialog.configurationPage->drawAllPointsButton);
     check(dialog.configurationPage->phongButton);
@@ -184,9 +190,9 @@ void TestConfigDialog::okAppliesAndCloses()
 {
     auto win = window();
     QVERIFY(win);
-    ConfigDialog dialog(win->ui.glWidget);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto shown = showDialog(win->ui.glWidget);
+    QVERIFY(shown);
+    ConfigDialog &dialog = *shown;
     dialog.settingsPage->printingQualityBox->setValue(9);
     click(&dialog, "Ok");
     QVERIFY(!dialog.isVisible());
@@ -235,9 +241,9 @@ void TestConfigDialog::languageChangeAsksForRestart()
     QFETCH(int, answer);
     auto win = window();
     QVERIFY(win);
-    ConfigDialog dialog(win->ui.glWidget);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto shown = showDialog(win->ui.glWidget);
+    QVERIFY(shown);
+    ConfigDialog &dialog = *shown;
     QComboBox *languages = dialog.settingsPage->languageList;
     QCOMPARE(languages->currentIndex(), 1);
     QCOMPARE(languages->currentText(), QStringLiteral("Русский"));
@@ -264,9 +270,9 @@ void TestConfigDialog::handWrittenValuesComeBackInRange()
     writeConfig("[Config]\njoin=5\npointThickness=40\nisoline_V=0.805\nlanguage=7\n");
     auto win = window();
     QVERIFY(win);
-    ConfigDialog dialog(win->ui.glWidget);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto shown = showDialog(win->ui.glWidget);
+    QVERIFY(shown);
+    ConfigDialog &dialog = *shown;
     QVERIFY(dialog.settingsPage->joinSeveralZonesButton->isChecked());
     QCOMPARE(dialog.configurationPage->pointThicknessBox->value(), 30);
     QCOMPARE(dialog.configurationPage->isolineBrightnessBox->value(), 0.81);
@@ -288,9 +294,9 @@ void TestConfigDialog::reversedRadios()
     writeConfig("[Config]\nselActiveMat=false\nselVisiblePrims=false\nselAllPoints=true\nneighOnFly=false\n");
     auto win = window();
     QVERIFY(win);
-    ConfigDialog dialog(win->ui.glWidget);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto shown = showDialog(win->ui.glWidget);
+    QVERIFY(shown);
+    ConfigDialog &dialog = *shown;
     SelectionPage *page = dialog.selectionPage;
     QVERIFY(page->allMaterialsButton->isChecked() && !page->activeMaterialButton->isChecked());
     QVERIFY(page->allPrimitivesButton->isChecked() && !page->visiblePrimitivesButton->isChecked());
@@ -325,9 +331,9 @@ void TestConfigDialog::joinButtons()
     auto win = window();
     QVERIFY(win);
     win->ui.glWidget->settings.join = join;
-    ConfigDialog dialog(win->ui.glWidget);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto shown = showDialog(win->ui.glWidget);
+    QVERIFY(shown);
+    ConfigDialog &dialog = *shown;
     SettingsPage *page = dialog.settingsPage;
     QRadioButton *buttons[] = {page->joinKeepMaterialsButton, page->joinUniqueMaterialsButton,
                                page->joinSeveralZonesButton};
@@ -366,9 +372,9 @@ void TestConfigDialog::pickedColorReachesView()
     auto win = window();
     QVERIFY(win);
     GLWidget *view = win->ui.glWidget;
-    ConfigDialog dialog(view);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto shown = showDialog(view);
+    QVERIFY(shown);
+    ConfigDialog &dialog = *shown;
     dialog.contentsWidget->setCurrentRow(3);
     ColorsPage *page = dialog.colorsPage;
     QCOMPARE(dialog.pagesWidget->currentWidget(), page);
@@ -409,9 +415,9 @@ void TestConfigDialog::greyMapRebuiltOnlyOnChange()
     auto win = window();
     QVERIFY(win);
     GLWidget *view = win->ui.glWidget;
-    ConfigDialog dialog(view);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto shown = showDialog(view);
+    QVERIFY(shown);
+    ConfigDialog &dialog = *shown;
     QVERIFY(!dialog.colorsPage->grayScaleBox->isChecked());
     check(dialog.colorsPage->grayScaleBox);
     click(&dialog, "Apply");
@@ -437,19 +443,19 @@ void TestConfigDialog::reloadKeepsLanguageAndWritesNothing()
     writeConfig("[Config]\npointThickness=5\nlanguage=1\n");
     auto win = window();
     QVERIFY(win);
-    ConfigDialog dialog(win->ui.glWidget);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto shown = showDialog(win->ui.glWidget);
+    QVERIFY(shown);
+    ConfigDialog &dialog = *shown;
     dialog.settingsPage->languageList->setCurrentIndex(0);
     dialog.configurationPage->pointThicknessBox->setValue(20);
     writeConfig("[Config]\npointThickness=7\nlanguage=1\n");
-    const QByteArray before = contentsOf(config());
+    const QByteArray before = TestSupport::readFile(config());
     {
         BoxCatcher none;
         click(&dialog, "Reload");
         QVERIFY(none.titles.isEmpty());
     }
-    QCOMPARE(contentsOf(config()), before);
+    QCOMPARE(TestSupport::readFile(config()), before);
     QCOMPARE(dialog.configurationPage->pointThicknessBox->value(), 7);
     QCOMPARE(win->ui.glWidget->settings.pointThickness, 7);
     QCOMPARE(dialog.settingsPage->languageList->currentIndex(), 0);
@@ -457,6 +463,45 @@ void TestConfigDialog::reloadKeepsLanguageAndWritesNothing()
     answers.button(QMessageBox::No);
     click(&dialog, "Apply");
     QCOMPARE(answers.titles, QStringList{"Attention"});
+}
+
+// Under "language" 1 no text of the dialog's pages or of the window's menus is left in English
+// where the catalogue has its translation.
+void TestConfigDialog::russianHasNoEnglishLeft()
+{
+    QTranslator qt, own;
+    installTranslations(1, qt, own);
+    QTranslator ru;
+    QVERIFY(ru.load(QStringLiteral(":/ru_translate")));
+    auto win = window();
+    QVERIFY(win);
+    ConfigDialog dialog(win->ui.glWidget);
+    QStringList shown{dialog.windowTitle()};
+    for (QWidget *w : dialog.findChildren<QWidget *>()) {
+        if (auto *label = qobject_cast<QLabel *>(w))
+            shown << label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            shown << button->text();
+        else if (auto *group = qobject_cast<QGroupBox *>(w))
+            shown << group->title();
+        shown << w->toolTip();
+    }
+    for (int i = 0; i < dialog.contentsWidget->count(); ++i)
+        shown << dialog.contentsWidget->item(i)->text();
+    for (QMenu *menu : win->findChildren<QMenu *>()) {
+        shown << menu->title();
+        for (QAction *action : menu->actions())
+            shown << action->text();
+    }
+    shown << win->ui.menuLight->title();
+    QVERIFY(shown.contains(QStringLiteral("Толщина осей:")));
+    QVERIFY(shown.contains(QStringLiteral("Ok")));
+    for (const QString &text : qAsConst(shown)) {
+        for (const char *context : {"QWidget", "ConfigDialog", "MainWindow"}) {
+            const QString russian = ru.translate(context, text.toUtf8().constData());
+            QVERIFY2(russian.isEmpty() || russian == text, qPrintable("left in English: " + text));
+        }
+    }
 }
 
 QTEST_MAIN(TestConfigDialog)
