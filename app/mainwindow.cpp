@@ -29,6 +29,7 @@ Vistrel::Vistrel(QWidget *parent)
         ui.menuRecentFiles->insertAction(ui.actionClearRecentFiles, action);
         ui.recentFileActs.append(action);
     }
+    ui.menuRecentFiles->insertSeparator(ui.actionClearRecentFiles);
     ui.menuRecentFiles->setEnabled(false);
     createObjectsControl();
 }

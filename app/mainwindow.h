@@ -58,10 +58,26 @@ public slots:
     void resizeSlot();
 
 private slots:
+    void about();
+    void preferences();
     void openFile();
+    void saveAsMESH();
+    void saveAsOFF();
+    void saveAsVTK();
+    void saveAsOBJ();
+    void saveAsPLY();
+    void saveAsDAT();
+    void saveAsStarCD();
+    void saveAsBinarySTL();
+    void saveAsTextSTL();
+    // Asks for a file name and saves the current model with the writer the filter names;
+    // a failed write is reported in a warning box.
+    void saveAs(const QString &filter, bool binary = false);
     void refreshFile();
     void clearRecentFileList();
     void openRecentFile();
+    void closeFile();
+    void changeShowFullScreen();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

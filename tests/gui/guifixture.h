@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QApplication>
 #include <QMenu>
@@ -229,8 +230,7 @@ public:
                 return rejectDialog(w);
             if (!filter.isEmpty())
                 d->selectNameFilter(filter);
-            d->selectFile(path);
-            static_cast<QDialog *>(d)->accept(); // QFileDialog hides accept(); QDialog's dispatches to it
+            acceptFile(d, path);
         });
     }
     // A popup menu: clicks its action of that text (or closes it when it has none).
@@ -253,6 +253,16 @@ public:
             QCoreApplication::postEvent(m, new QMouseEvent(QEvent::MouseButtonRelease, at, m->mapToGlobal(at),
                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
         });
+    }
+
+    // Accepts a file dialog with the path typed into its name field, which the dialog's own
+    // start-up (the folder it lists) cannot clear as it can a selection.
+    static void acceptFile(QFileDialog *d, const QString &path)
+    {
+        d->selectFile(path);
+        if (auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(path);
+        static_cast<QDialog *>(d)->accept(); // QFileDialog hides accept(); QDialog's dispatches to it
     }
     // Any dialog: Cancel.
     DialogAnswerer &cancel()
@@ -290,9 +300,16 @@ private:
             texts << input->labelText();
         else
             texts << QString();
-        if (!answers.isEmpty())
-            answers.takeFirst()(w);
-        else if (auto *box = qobject_cast<QMessageBox *>(w))
+        if (!answers.isEmpty()) {
+            // Given from the event loop rather than from this timer, which does not fire again
+            // while its own handler runs: an answer that opens a further dialog (a file dialog
+            // asking to overwrite) gets that one answered too.
+            QPointer<QWidget> target(w);
+            QTimer::singleShot(0, this, [answer = answers.takeFirst(), target] {
+                if (target)
+                    answer(target);
+            });
+        } else if (auto *box = qobject_cast<QMessageBox *>(w))
             clickBox(box, fallback);
         else
             rejectDialog(w);
