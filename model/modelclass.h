@@ -173,6 +173,8 @@ public:
     double *pickedPoint();
 
     // --- selection ---
+    // True when some mesh of the model has a cell selection table.
+    bool hasCellSelection() const;
     // Material of the picked mesh cell, or -1 without a mesh element pick.
     int pickedMaterial() const;
     void selectGridNeighbours(int layers);
