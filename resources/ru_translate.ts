@@ -4,6 +4,94 @@
 <context>
     <name>GLWidget</name>
     <message>
+        <source>Count of %1 -gons = %2</source>
+        <translation>Количество %1 -угольников = %2</translation>
+    </message>
+    <message>
+        <source>Count of boundary edges = %1</source>
+        <translation>Количество граничных рёбер = %1</translation>
+    </message>
+    <message>
+        <source>Count of boundary vertices = %1</source>
+        <translation>Количество граничных вершин = %1</translation>
+    </message>
+    <message>
+        <source>Count of functions = %1</source>
+        <translation>Количество функций = %1</translation>
+    </message>
+    <message>
+        <source>Count of hexahedrons = %1</source>
+        <translation>Количество гексаэдров = %1</translation>
+    </message>
+    <message>
+        <source>Count of inner vertices = %1</source>
+        <translation>Количество внутренних вершин = %1</translation>
+    </message>
+    <message>
+        <source>Count of lost vertices = %1</source>
+        <translation>Количество потерянных вершин = %1</translation>
+    </message>
+    <message>
+        <source>Count of outer vertices = %1</source>
+        <translation>Количество внешних вершин = %1</translation>
+    </message>
+    <message>
+        <source>Count of points = %1</source>
+        <translation>Количество точек = %1</translation>
+    </message>
+    <message>
+        <source>Count of prisms = %1</source>
+        <translation>Количество призм = %1</translation>
+    </message>
+    <message>
+        <source>Count of pyramids = %1</source>
+        <translation>Количество пирамид = %1</translation>
+    </message>
+    <message>
+        <source>Count of tetrahedrons = %1</source>
+        <translation>Количество тетраэдров = %1</translation>
+    </message>
+    <message>
+        <source>Count of zones = %1</source>
+        <translation>Количество зон = %1</translation>
+    </message>
+    <message>
+        <source>Euler characteristic = %1</source>
+        <translation>Эйлерова характеристика = %1</translation>
+    </message>
+    <message>
+        <source>File info:</source>
+        <translation>Информация о файле:</translation>
+    </message>
+    <message>
+        <source>Max area of N-gon = %1</source>
+        <translation>Максимальная площадь N-угольника = %1</translation>
+    </message>
+    <message>
+        <source>Max volume of tetrahedron = %1</source>
+        <translation>Максимальный объём тетраэдра = %1</translation>
+    </message>
+    <message>
+        <source>Min area of N-gon = %1</source>
+        <translation>Минимальная площадь N-угольника = %1</translation>
+    </message>
+    <message>
+        <source>Min volume of tetrahedron = %1</source>
+        <translation>Минимальный объём тетраэдра = %1</translation>
+    </message>
+    <message>
+        <source>Model info:</source>
+        <translation>Информация о модели:</translation>
+    </message>
+    <message>
+        <source>Model: %1</source>
+        <translation>Модель: %1</translation>
+    </message>
+    <message>
+        <source>There is no selected model.</source>
+        <translation>Нет выбранной модели.</translation>
+    </message>
+    <message>
         <source>; %1 = %2</source>
         <translation>; %1 = %2</translation>
     </message>
@@ -42,6 +130,8 @@
     <message>
         <source>Input new material number:</source>
         <translation>Введите новый номер материала:</translation>
+        <source>Joint model</source>
+        <translation>Объединённая модель</translation>
     </message>
     <message>
         <source>Monochrome</source>
@@ -58,6 +148,8 @@
     <message>
         <source>Splicing model...</source>
         <translation>Сшивка модели...</translation>
+        <source>There is no selected elements.</source>
+        <translation>Нет выделенных элементов.</translation>
     </message>
     <message>
         <source>Top</source>
@@ -509,8 +601,40 @@
 <context>
     <name>ObjectsControl</name>
     <message>
+        <source>Change color</source>
+        <translation>Изменить цвет</translation>
+    </message>
+    <message>
+        <source>Change name</source>
+        <translation>Изменить имя</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Enter new name</source>
+        <translation>Введите новое имя</translation>
+    </message>
+    <message>
+        <source>Join models</source>
+        <translation>Объединить модели</translation>
+    </message>
+    <message>
         <source>Objects</source>
         <translation>Объекты</translation>
+    </message>
+    <message>
+        <source>Rename object</source>
+        <translation>Переименовать объект</translation>
+    </message>
+    <message>
+        <source>Set active</source>
+        <translation>Сделать активным</translation>
+    </message>
+    <message>
+        <source>Show/Hide</source>
+        <translation>Показать/Скрыть</translation>
     </message>
 </context>
 <context>

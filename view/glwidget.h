@@ -49,8 +49,24 @@ public:
     int openHxScript(const QString &path, QStringList &names);
     int saveModel(const QString &filter, const QString &fileName, bool binary);
 
+    // --- models derived from the current one, and joined models ---
+    void cloneModel(bool fromVisible);
+    ModelClass *joinModels(const QList<int> &indices);
+    ModelClass *joinModelsToMesh(const QList<int> &indices, bool renumberMaterials);
+    ModelClass *joinModelsAsZones(const QList<int> &indices);
+    // prepareData, colours marked for rebuilding, the clip plane fitted to the model's box
+    // and given its transform.
+    static void prepareAndFit(ModelClass *model);
+    // Scales a new model to the screen (or to the current model's scale) and, with
+    // "tmatrix", gives it the current model's matrix.
+    void placeLikeCurrent(ModelClass *model);
+
     // --- settings file ---
     void readConfig(QSettings &file);
+
+    // --- model statistics ---
+    // The "Model Info" text of the current model; its title goes to `title`.
+    QString getModelInfo(QString &title);
 
     int displayListCounter = 1;
     bool massSelect = false;
@@ -92,6 +108,14 @@ public slots:
     void zoomIn();
     void zoomOut();
     void removeMesh();
+    // --- models derived from the current one ---
+    void getCloneFullModel();
+    void getModelFromSelection();
+    void getModelFromVisible();
+    void convertGridToMesh();
+    void convert6CellFuncsTo2VertFuncs();
+    void actionCreateSurfaceOfModel();
+    void actionTopologyMergeVertices();
     // --- view modes and interface state ---
     void changeLightPoints();
     void changeLightEdges();
@@ -159,4 +183,7 @@ private:
     void refresh();
     // The scale that fits a model to the view.
     static float fitScale(const ModelClass *model);
+    // Makes a model of the given kind from the current one and adds it.
+    void addDerivedModel(int kind);
+    ModelClass *newJointModel() const;
 };

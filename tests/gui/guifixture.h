@@ -9,11 +9,15 @@
 #include <GL/glu.h>
 
 #include <QAbstractButton>
+#include <QBitArray>
 #include <QFileDialog>
+#include <QImage>
 #include <QInputDialog>
 #include <QPointer>
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
@@ -49,6 +53,58 @@ inline QColor paintedPixel(GLWidget *view, int x, int y)
     glReadBuffer(GL_BACK);
     glReadPixels(x, view->height() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return QColor(rgba[0], rgba[1], rgba[2]);
+}
+
+// Paints a frame into the back buffer and reads it whole, top row first.
+inline QImage paintedFrame(GLWidget *view)
+{
+    view->makeCurrent();
+    view->paintGL();
+    QImage image(view->width(), view->height(), QImage::Format_RGBA8888);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, view->width(), view->height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    return image.mirrored();
+}
+
+// The pixels of a frame that models cover, those not of the view's background colour, one
+// bit per pixel row by row.
+inline QBitArray coveredPixels(GLWidget *view, const QImage &frame)
+{
+    const QColor background = QColor::fromRgbF(view->clearColor[0], view->clearColor[1],
+                                               view->clearColor[2]);
+    QBitArray covered(frame.width() * frame.height());
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            const QColor c = frame.pixelColor(x, y);
+            covered.setBit(y * frame.width() + x,
+                           qAbs(c.red() - background.red()) > 2
+                               || qAbs(c.green() - background.green()) > 2
+                               || qAbs(c.blue() - background.blue()) > 2);
+        }
+    }
+    return covered;
+}
+
+// A 3 x 3 x 3 grid with a point function, as legacy VTK.
+inline QByteArray gridWithFunctionFile()
+{
+    QByteArray file = "# vtk DataFile Version 3.0\ngrid\nASCII\nDATASET STRUCTURED_POINTS\n"
+                      "DIMENSIONS 3 3 3\nORIGIN 0 0 0\nSPACING 1 1 1\n"
+                      "POINT_DATA 27\nSCALARS f float\nLOOKUP_TABLE default\n";
+    for (int i = 0; i < 27; ++i)
+        file += QByteArray::number(i % 5) + (i % 9 == 8 ? "\n" : " ");
+    return file;
+}
+
+// Two zones of one triangle each, as Tecplot: a model of two meshes.
+inline QByteArray twoZonesFile()
+{
+    QByteArray file = "VARIABLES = \"X\", \"Y\", \"Z\", \"P\"\n";
+    for (int z = 0; z < 2; ++z)
+        file += "ZONE N=3, E=1, DATAPACKING=POINT, ZONETYPE=FETRIANGLE\n0 0 " + QByteArray::number(z)
+                + " 1\n1 0 0 2\n0 1 0 3\n1 2 3\n";
+    return file;
 }
 
 // Appends a block-less model under the scene, named and with the given radius, and makes it
@@ -120,8 +176,8 @@ inline QPoint screenPoint(const ModelClass *m, double x, double y, double z)
     return QPoint(qRound(wx), m->viewport[3] - qRound(wy));
 }
 
-// Answers modal dialogs from a timer, so that a test can drive a slot that opens message
-// boxes, input dialogs or file dialogs. Each dialog that becomes the active modal widget gets
+// Answers modal dialogs (and, when asked to, popup menus) from a timer, so that a test can
+// drive a slot that opens message boxes, input dialogs or file dialogs. Each dialog that becomes the active modal widget gets
 // the next queued answer; a message box with no answer left gets the fallback button. The
 // title and text of every dialog answered are kept, in order.
 class DialogAnswerer : public QObject
@@ -175,6 +231,27 @@ public:
             static_cast<QDialog *>(d)->accept(); // QFileDialog hides accept(); QDialog's dispatches to it
         });
     }
+    // A popup menu: clicks its action of that text (or closes it when it has none).
+    DialogAnswerer &menu(const QString &text)
+    {
+        return then([text](QWidget *w) {
+            auto *m = qobject_cast<QMenu *>(w);
+            QAction *chosen = nullptr;
+            for (QAction *a : m ? m->actions() : QList<QAction *>()) {
+                if (a->text() == text)
+                    chosen = a;
+            }
+            if (!chosen)
+                return rejectDialog(w);
+            // Posted, so that the menu runs the action from its own event loop, where the
+            // dialogs that the action opens can be answered in turn.
+            const QPoint at = m->actionGeometry(chosen).center();
+            QCoreApplication::postEvent(m, new QMouseEvent(QEvent::MouseButtonPress, at, m->mapToGlobal(at),
+                                                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(m, new QMouseEvent(QEvent::MouseButtonRelease, at, m->mapToGlobal(at),
+                                                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        });
+    }
     // Any dialog: Cancel.
     DialogAnswerer &cancel()
     {
@@ -186,16 +263,26 @@ public:
 
     QStringList titles;
     QStringList texts;
+    QList<QStringList> menus; // the action texts of every menu answered
 
 private:
     void poll()
     {
         QWidget *w = QApplication::activeModalWidget();
+        // A popup menu is answered only when an answer waits for it.
+        if (!w && !answers.isEmpty())
+            w = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!w || w == last)
             return;
         last = w;
         titles << w->windowTitle();
-        if (auto *box = qobject_cast<QMessageBox *>(w))
+        if (auto *m = qobject_cast<QMenu *>(w)) {
+            QStringList entries;
+            for (QAction *a : m->actions())
+                entries << a->text();
+            menus << entries;
+            texts << QString();
+        } else if (auto *box = qobject_cast<QMessageBox *>(w))
             texts << box->text();
         else if (auto *input = qobject_cast<QInputDialog *>(w))
             texts << input->labelText();

@@ -1,6 +1,7 @@
 #include "guifixture.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QTemporaryDir>
 
 namespace {
@@ -8,26 +9,6 @@ namespace {
 // A mesh with materials and a vertex function.
 const QByteArray meshWithFunction =
     "OFF\n4 2 0\n0 0 0 0.0\n1 0 0 0.5\n1 1 0 1.0\n0 1 0 0.25\n3 0 1 2 1\n3 0 2 3 2\n";
-
-// A 3 x 3 x 3 grid with a point function.
-QByteArray gridWithFunction()
-{
-    QByteArray file = "# vtk DataFile Version 3.0\ngrid\nASCII\nDATASET STRUCTURED_POINTS\n"
-                      "DIMENSIONS 3 3 3\nORIGIN 0 0 0\nSPACING 1 1 1\n"
-                      "POINT_DATA 27\nSCALARS f float\nLOOKUP_TABLE default\n";
-    for (int i = 0; i < 27; ++i)
-        file += QByteArray::number(i % 5) + (i % 9 == 8 ? "\n" : " ");
-    return file;
-}
-
-QByteArray twoZones()
-{
-    QByteArray file = "VARIABLES = \"X\", \"Y\", \"Z\", \"P\"\n";
-    for (int z = 0; z < 2; ++z)
-        file += "ZONE N=3, E=1, DATAPACKING=POINT, ZONETYPE=FETRIANGLE\n0 0 " + QByteArray::number(z)
-                + " 1\n1 0 0 2\n0 1 0 3\n1 2 3\n";
-    return file;
-}
 
 // Actions that open a dialog of their own (a file, colour or print dialog) or end the program.
 bool opensDialog(const QString &name)
@@ -40,6 +21,16 @@ bool opensDialog(const QString &name)
             return true;
     }
     return false;
+}
+
+// The commands that add a model made from the current one.
+bool makesModel(const QString &name)
+{
+    static const QStringList names = {"actionCloneFullModel", "actionCloneSelectionIntoModel",
+                                      "actionCloneVisibleIntoModel", "actionGridToMesh",
+                                      "action6CellFuncsTo2VertFuncs", "actionCreateSurface",
+                                      "actionTopologyMergeVertices"};
+    return names.contains(name);
 }
 
 } // namespace
@@ -71,8 +62,8 @@ void TestActions::everyEnabledActionRuns_data()
     QTest::addColumn<QByteArray>("contents");
     QTest::newRow("only the scene") << QString() << QByteArray();
     QTest::newRow("mesh with function") << "mesh.off" << meshWithFunction;
-    QTest::newRow("grid with function") << "grid.vtk" << gridWithFunction();
-    QTest::newRow("two zones") << "zones.dat" << twoZones();
+    QTest::newRow("grid with function") << "grid.vtk" << gridWithFunctionFile();
+    QTest::newRow("two zones") << "zones.dat" << twoZonesFile();
 }
 
 void TestActions::everyEnabledActionRuns()
@@ -87,21 +78,36 @@ void TestActions::everyEnabledActionRuns()
         QCOMPARE(win->openFileByPath(TestSupport::writeFile(dir.path(), name, contents)), 1);
     BoxCatcher boxes;
     QStringList triggered;
+    int added = 0;
     // Twice round, so that every switch is turned on and off again.
     for (int round = 0; round < 2; ++round) {
-        for (QAction *action : win->findChildren<QAction *>()) {
+        // A panel's actions go with the panel when a new model closes it.
+        QList<QPointer<QAction>> actions;
+        for (QAction *action : win->findChildren<QAction *>())
+            actions << action;
+        for (const QPointer<QAction> &action : qAsConst(actions)) {
+            if (!action)
+                continue;
             const QString id = action->objectName();
             if (id.isEmpty() || opensDialog(id) || id == QLatin1String("actionRemove")
                 || !action->isEnabled() || !action->isVisible())
                 continue;
+            const int before = view->modelList.count();
             action->trigger();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             paintedPixel(view, view->width() / 2, view->height() / 2);
             triggered << id;
+            // Only the commands that make a model add one, and one at most.
+            const int grown = view->modelList.count() - before;
+            QVERIFY2(grown == 0 || (grown == 1 && makesModel(id)), qPrintable(id));
+            added += grown;
         }
     }
     QVERIFY(!triggered.isEmpty());
-    QCOMPARE(view->modelList.count(), name.isEmpty() ? 1 : 2);
+    // The scene alone is nothing to make a model from.
+    if (name.isEmpty())
+        QCOMPARE(added, 0);
+    QCOMPARE(view->modelList.count(), (name.isEmpty() ? 1 : 2) + added);
     // Closing the model last returns to the scene alone.
     if (!name.isEmpty() && win->ui.actionRemove->isEnabled()) {
         win->ui.actionRemove->trigger();
