@@ -219,6 +219,8 @@ const ConnectionRow connectionTable[] = {
     {ON(actionOpen), SIGNAL(triggered()), Window, SLOT(openFile())},
     {ON(actionRefresh), SIGNAL(triggered()), Window, SLOT(refreshFile())},
     {ON(actionClearRecentFiles), SIGNAL(triggered()), Window, SLOT(clearRecentFileList())},
+    {ON(actionSaveAsImage), SIGNAL(triggered()), View, SLOT(save2pic())},
+    {ON(actionPrint), SIGNAL(triggered()), View, SLOT(printGLpreview())},
     {ON(actionClose), SIGNAL(triggered()), Window, SLOT(close())},
     {ON(actionLitePoint), SIGNAL(triggered(bool)), View, SLOT(changeLightPoints())},
     {ON(actionLiteEdges), SIGNAL(triggered(bool)), View, SLOT(changeLightEdges())},

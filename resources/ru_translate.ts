@@ -110,6 +110,16 @@
     <message>
         <source>Change Materil Number</source>
         <translation>Изменить номер материала</translation>
+        <source>Cannot print the picture</source>
+        <translation>Не удалось напечатать изображение</translation>
+    </message>
+    <message>
+        <source>Cannot render the picture for printing</source>
+        <translation>Не удалось построить изображение для печати</translation>
+    </message>
+    <message>
+        <source>Cannot save the picture %1</source>
+        <translation>Не удалось сохранить изображение %1</translation>
     </message>
     <message>
         <source>Drawing...</source>
@@ -150,6 +160,8 @@
         <translation>Сшивка модели...</translation>
         <source>There is no selected elements.</source>
         <translation>Нет выделенных элементов.</translation>
+        <source>Save image As...</source>
+        <translation>Сохранить изображение как...</translation>
     </message>
     <message>
         <source>Top</source>
@@ -158,6 +170,14 @@
     <message>
         <source>TopRight</source>
         <translation>Сверху справа</translation>
+    </message>
+    <message>
+        <source>Unknown picture format: %1</source>
+        <translation>Неизвестный формат изображения: %1</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
     </message>
     <message>
         <source>X in [%1;%2]; Y in [%3;%4]; Z in [%5;%6]</source>

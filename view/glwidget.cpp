@@ -122,7 +122,8 @@ void GLWidget::resizeGL(int w, int h)
 
 void GLWidget::paintGL()
 {
-    glDrawBuffer(GL_BACK);
+    if (!exporting)
+        glDrawBuffer(GL_BACK);
     glMatrixMode(GL_MODELVIEW);
     glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -138,7 +139,8 @@ void GLWidget::paintGL()
         ModelClass *model = modelList.at(i);
         if (!model->isVisible())
             continue;
-        model->glWidget = this;
+        // Text is painted over the window, never into a picture being exported.
+        model->glWidget = exporting ? nullptr : this;
         model->drawModel(colorMap, false, settings);
     }
     ModelClass *current = modelList.current();
@@ -196,7 +198,7 @@ QString GLWidget::statusTextAndRuler(ModelClass *m)
             text += tr("; %1 = %2").arg(m->vertexFunctionNames[f],
                                         num(float(b->vertFuncs[f][m->pickElement])));
         }
-    } else if (m->pickMode == 1) {
+    } else if (m->pickMode == 1 && !exporting) {
         drawRuler(m);
     } else if (m->pickMode == 2) {
         text += QStringLiteral(" ") + m->pickedElementInfo();

@@ -12,6 +12,7 @@
 #include <functional>
 
 class ModelClass;
+class QPrinter;
 class QSettings;
 class Vistrel;
 struct SelectionFrustum;
@@ -96,6 +97,8 @@ public slots:
     void addXYmove(float dx, float dy);
     void startPosition();
     void moveCenter();
+    // --- picture export and printing ---
+    void save2pic();
     void rotateXY();
     void rotateXZ();
     void rotateYZ();
@@ -116,6 +119,9 @@ public slots:
     void convert6CellFuncsTo2VertFuncs();
     void actionCreateSurfaceOfModel();
     void actionTopologyMergeVertices();
+    // --- picture export and printing ---
+    void printGLpreview();
+    void printGLprint(QPrinter *printer);
     // --- view modes and interface state ---
     void changeLightPoints();
     void changeLightEdges();
@@ -186,4 +192,16 @@ private:
     // Makes a model of the given kind from the current one and adds it.
     void addDerivedModel(int kind);
     ModelClass *newJointModel() const;
+
+    // --- picture export and printing ---
+    // The view drawn at printingQuality times its size, lines and points as many times as
+    // wide, into a framebuffer object; the view keeps its own size. Null when the picture
+    // cannot be rendered that large.
+    QImage enlargedCapture();
+    bool saveRasterPicture(const QString &fileName, const char *format);
+    bool saveVectorPicture(const QString &fileName, int format);
+    void warnPicture(const QString &text);
+    // True while a picture is drawn off the screen: paintGL leaves the draw buffer and
+    // the text labels alone.
+    bool exporting = false;
 };
