@@ -8,6 +8,7 @@
 #include "panels/opacitycontrol.h"
 #include "panels/primitivescontrol.h"
 #include "panels/stereo3dcontrol.h"
+#include "panels/pointcontrol.h"
 #include "panels/zonescontrol.h"
 #include "view/glwidget.h"
 
@@ -74,6 +75,7 @@ const PanelRow panelTable[] = {
     {"PrimitivesControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, true},
     {"Stereo3DControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
     {"IsoControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"PointControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
 };
 
 const PanelRow &panelRow(const QDockWidget *panel)
@@ -155,3 +157,5 @@ void Vistrel::createStereo3DControl() { createControl(&Ui::MainWindow::stereo3DC
 void Vistrel::closeStereo3DControl() { closeControl(&Ui::MainWindow::stereo3DControl); }
 void Vistrel::createIsoControl() { createControl(&Ui::MainWindow::isoControl); }
 void Vistrel::closeIsoControl() { closeControl(&Ui::MainWindow::isoControl); }
+void Vistrel::createPointControl() { createControl(&Ui::MainWindow::pointControl); }
+void Vistrel::closePointControl() { closeControl(&Ui::MainWindow::pointControl); }

@@ -37,6 +37,8 @@ public:
     void closeStereo3DControl();
     void createIsoControl();
     void closeIsoControl();
+    void createPointControl();
+    void closePointControl();
 
     // --- opening files ---
     int openFileByPath(const QString &path);

@@ -29,15 +29,6 @@ void uncheckAndDisable(QAction *a)
     a->setEnabled(false);
 }
 
-bool hasCellSelection(const ModelClass *m)
-{
-    for (const auto &mesh : m->meshes) {
-        if (mesh->cellSelected)
-            return true;
-    }
-    return false;
-}
-
 bool hasFunctions(const ModelClass *m)
 {
     return !m->vertexFunctionNames.isEmpty() || !m->cellFunctionNames.isEmpty();
@@ -439,7 +430,7 @@ void GLWidget::updateInterface()
                     ui.actionMassSelectCheck},
                    true);
         ui.actionMassSelectCheck->setChecked(m->getMassSelect());
-        const bool selection = hasCellSelection(m);
+        const bool selection = m->hasCellSelection();
         ui.actionEditSelectMaterial->setEnabled(selection);
         ui.actionMassSelectClean->setEnabled(selection);
         ui.actionGridToMesh->setEnabled(!m->grids.empty());
