@@ -62,6 +62,7 @@ public slots:
 private slots:
     void about();
     void preferences();
+    void model_info();
     void openFile();
     void saveAsMESH();
     void saveAsOFF();

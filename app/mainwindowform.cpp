@@ -232,6 +232,7 @@ const ConnectionRow connectionTable[] = {
     {ON(actionSaveAsImage), SIGNAL(triggered()), View, SLOT(save2pic())},
     {ON(actionPrint), SIGNAL(triggered()), View, SLOT(printGLpreview())},
     {ON(actionClose), SIGNAL(triggered()), Window, SLOT(close())},
+    {ON(actionModelInfo), SIGNAL(triggered()), Window, SLOT(model_info())},
     {ON(actionPreferences), SIGNAL(triggered()), Window, SLOT(preferences())},
     {ON(actionLitePoint), SIGNAL(triggered(bool)), View, SLOT(changeLightPoints())},
     {ON(actionLiteEdges), SIGNAL(triggered(bool)), View, SLOT(changeLightEdges())},
