@@ -151,5 +151,6 @@ void ColorSizeControl::ChangeView()
             mw->closeGradientControl();
         }
     }
+    glWidget->updateGradientControl();
     glWidget->update();
 }

@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh [extra packages...]
 set -euo pipefail
 
-PACKAGES=(g++ make cmake qtbase5-dev libqt5opengl5-dev qttools5-dev-tools qttools5-dev
+PACKAGES=(g++ make cmake qtbase5-dev libqt5opengl5-dev qttools5-dev-tools qttools5-dev fonts-liberation
           qttranslations5-l10n libgl2ps-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth
           "$@")
 

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "model/basicclass.h"
+#include "panels/gradientcontrol.h"
 
 #include <QColorDialog>
 #include <QStatusBar>
@@ -50,6 +51,12 @@ void GLWidget::reloadColors()
     colorFromText(settings.colors.background, clearColor);
     clearColor[3] = 1.0f;
     applyColors();
+}
+
+void GLWidget::updateGradientControl()
+{
+    if (modelList.currentIndex() > 0 && mainWin && mainWin->ui.gradientControl)
+        mainWin->ui.gradientControl->update();
 }
 
 void GLWidget::initializeGL()

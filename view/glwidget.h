@@ -29,6 +29,8 @@ public:
     Vistrel *mainWindow() const;
     void applyColors();
     void reloadColors();
+    // Repaints the colour legend of the current model's function.
+    void updateGradientControl();
 
     // --- view modes and interface state ---
     void setLiteMode(int mode);

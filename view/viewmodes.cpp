@@ -2,10 +2,15 @@
 
 #include "app/mainwindow.h"
 #include "panels/colorsizecontrol.h"
+#include "panels/functioncontrol.h"
+#include "panels/gradientcontrol.h"
+#include "panels/ijkcontrol.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QMenu>
+#include <QSpinBox>
 #include <QStatusBar>
 
 // --- view modes and interface state ---
@@ -38,6 +43,15 @@ bool hasFunctions(const ModelClass *m)
     return !m->vertexFunctionNames.isEmpty() || !m->cellFunctionNames.isEmpty();
 }
 
+// Creates the panel when the main window has none, and shows it.
+template <class Panel>
+void showPanel(Vistrel *mw, Panel *Ui::MainWindow::*pointer, void (Vistrel::*create)())
+{
+    if (!(mw->ui.*pointer))
+        (mw->*create)();
+    (mw->ui.*pointer)->show();
+}
+
 } // namespace
 
 void GLWidget::forTargetModels(const std::function<void(ModelClass *)> &change)
@@ -62,10 +76,19 @@ int GLWidget::getViewEdges() const
     return m ? m->edgesMode : 0;
 }
 
-// The IJK panel's planes replace these once that panel exists.
 void GLWidget::refreshPlanes(ModelClass *model)
 {
     model->planeI = model->planeJ = model->planeK = -1;
+    IJKControl *ijk = mainWin ? mainWin->ui.ijkControl : nullptr;
+    if (!ijk)
+        return;
+    int i, j, k;
+    ijk->shownPlanes(i, j, k);
+    if (i >= 0 || j >= 0 || k >= 0) {
+        model->planeI = i;
+        model->planeJ = j;
+        model->planeK = k;
+    }
 }
 
 void GLWidget::setLiteMode(int mode)
@@ -127,6 +150,13 @@ void GLWidget::setViewEdges(ModelClass *model, int type)
 void GLWidget::changeViewEdges(int type)
 {
     forTargetModels([&](ModelClass *m) { setViewEdges(m, type); });
+    if (IJKControl *ijk = mainWin->ui.ijkControl) {
+        const Ui::IJKControl &form = *ijk->ui;
+        if (form.checkBox_edges->isChecked()
+            && (form.set_i->value() != -1 || form.set_j->value() != -1
+                || form.set_k->value() != -1))
+            ijk->DrawEdges();
+    }
     update();
 }
 
@@ -164,6 +194,8 @@ void GLWidget::setViewFaces(ModelClass *model, int mode)
         ui.actionViewColorLines->setEnabled(false);
         ui.actionViewColorLines->setChecked(false);
     } else {
+        if (!ui.functionControl)
+            mainWin->createFunctionControl();
         if (!ui.colorSizeControl)
             mainWin->createColorSizeControl();
         ui.actionViewColorLines->setEnabled(model->planeI == -1 && model->planeJ == -1 &&
@@ -323,7 +355,9 @@ void GLWidget::closeAllControls()
     if (!mw)
         return;
     using Close = void (Vistrel::*)();
-    static const Close closeRoutines[] = {&Vistrel::closeGradientControl,
+    static const Close closeRoutines[] = {&Vistrel::closeIJKControl,
+                                          &Vistrel::closeFunctionControl,
+                                          &Vistrel::closeGradientControl,
                                           &Vistrel::closeZonesControl,
                                           &Vistrel::closeColorSizeControl};
     for (Close close : closeRoutines)
@@ -487,11 +521,16 @@ void GLWidget::updateInterface()
     }
     ui.actionViewTransparent->setChecked(m->transparent);
     ui.actionShowAxes->setChecked(m->showAxes);
+    if (!m->grids.empty())
+        showPanel(mw, &Ui::MainWindow::ijkControl, &Vistrel::createIJKControl);
+    if (hasFunctions(m)) {
+        showPanel(mw, &Ui::MainWindow::functionControl, &Vistrel::createFunctionControl);
+        ui.functionControl->initCheckBox();
+        ui.functionControl->ui->checkBox_inCells->setChecked(m->functionLocation == 2);
+    }
     if (ui.actionViewFacesFunction->isChecked()) {
-        if (!ui.gradientControl)
-            mw->createGradientControl();
-        if (!ui.colorSizeControl)
-            mw->createColorSizeControl();
+        showPanel(mw, &Ui::MainWindow::gradientControl, &Vistrel::createGradientControl);
+        showPanel(mw, &Ui::MainWindow::colorSizeControl, &Vistrel::createColorSizeControl);
     }
     if (m->blockCount() > 1 && !ui.zonesControl)
         mw->createZonesControl();

@@ -1,27 +1,12 @@
 #include "tests/sections/gridfixture.h"
+#include "tests/support/failingallocation.h"
 #include "tests/support/testsupport.h"
 
 #include <QtTest>
 
 #include <limits>
-#include <new>
 
-// Block arrays are allocated with the non-throwing array new; while a test sets a limit,
-// every such allocation of at least that many bytes fails as if memory had run out.
-namespace {
-size_t failFrom = std::numeric_limits<size_t>::max();
-}
-
-void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
-{
-    if (size >= failFrom)
-        return nullptr;
-    try {
-        return ::operator new[](size);
-    } catch (...) {
-        return nullptr;
-    }
-}
+using FailingAllocation::failFrom;
 
 // Builders that run out of memory give up their half-built model.
 class TestOutOfMemory : public QObject
