@@ -4,7 +4,13 @@
 #include "panels/functioncontrol.h"
 #include "panels/gradientcontrol.h"
 #include "panels/ijkcontrol.h"
+#include "panels/intersectcontrol.h"
+#include "panels/isocontrol.h"
+#include "panels/materialscontrol.h"
 #include "panels/objectscontrol.h"
+#include "panels/opacitycontrol.h"
+#include "panels/primitivescontrol.h"
+#include "panels/stereo3dcontrol.h"
 #include "panels/zonescontrol.h"
 #include "view/glwidget.h"
 
@@ -26,6 +32,7 @@ Vistrel::Vistrel(QWidget *parent)
         ui.menuRecentFiles->insertAction(ui.actionClearRecentFiles, action);
         ui.recentFileActs.append(action);
     }
+    ui.menuRecentFiles->insertSeparator(ui.actionClearRecentFiles);
     ui.menuRecentFiles->setEnabled(false);
     createObjectsControl();
 }
@@ -66,7 +73,13 @@ const PanelRow panelTable[] = {
     {"GradientControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
     {"ZonesControl", Qt::RightDockWidgetArea, {FEATURES, VISIBILITY, LOCATION}, false},
     {"IJKControl", Qt::RightDockWidgetArea, {FEATURES, LOCATION, VISIBILITY}, false},
+    {"IntersectControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
     {"ColorSizeControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"MaterialsControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"OpacityControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"PrimitivesControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, true},
+    {"Stereo3DControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"IsoControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
 };
 
 const PanelRow &panelRow(const QDockWidget *panel)
@@ -137,5 +150,17 @@ void Vistrel::createZonesControl() { createControl(&Ui::MainWindow::zonesControl
 void Vistrel::closeZonesControl() { closeControl(&Ui::MainWindow::zonesControl); }
 void Vistrel::createIJKControl() { createControl(&Ui::MainWindow::ijkControl); }
 void Vistrel::closeIJKControl() { closeControl(&Ui::MainWindow::ijkControl); }
+void Vistrel::createIntersectControl() { createControl(&Ui::MainWindow::intersectControl); }
+void Vistrel::closeIntersectControl() { closeControl(&Ui::MainWindow::intersectControl); }
 void Vistrel::createColorSizeControl() { createControl(&Ui::MainWindow::colorSizeControl); }
 void Vistrel::closeColorSizeControl() { closeControl(&Ui::MainWindow::colorSizeControl); }
+void Vistrel::createMaterialsControl() { createControl(&Ui::MainWindow::materialsControl); }
+void Vistrel::closeMaterialsControl() { closeControl(&Ui::MainWindow::materialsControl); }
+void Vistrel::createOpacityControl() { createControl(&Ui::MainWindow::opacityControl); }
+void Vistrel::closeOpacityControl() { closeControl(&Ui::MainWindow::opacityControl); }
+void Vistrel::createPrimitivesControl() { createControl(&Ui::MainWindow::primitivesControl); }
+void Vistrel::closePrimitivesControl() { closeControl(&Ui::MainWindow::primitivesControl); }
+void Vistrel::createStereo3DControl() { createControl(&Ui::MainWindow::stereo3DControl); }
+void Vistrel::closeStereo3DControl() { closeControl(&Ui::MainWindow::stereo3DControl); }
+void Vistrel::createIsoControl() { createControl(&Ui::MainWindow::isoControl); }
+void Vistrel::closeIsoControl() { closeControl(&Ui::MainWindow::isoControl); }

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "model/modelclass.h"
+#include "panels/panelform.h"
 #include "view/glwidget.h"
 
 #include <QCheckBox>
@@ -12,30 +13,14 @@
 
 void Ui::ColorSizeControl::setupUi(QDockWidget *dock)
 {
-    if (dock->objectName().isEmpty())
-        dock->setObjectName(QStringLiteral("ColorSizeControl"));
-    dock->resize(160, 130);
-    dock->setMinimumSize(160, 130);
-    dock->setMaximumSize(160, 130);
-    dock->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    dockWidgetContents = new QWidget();
-    dockWidgetContents->setObjectName(QStringLiteral("dockWidgetContents"));
-
-    auto place = [this](QWidget *w, const char *name, const QRect &geometry) {
-        w->setObjectName(QLatin1String(name));
-        w->setGeometry(geometry);
-    };
-    checkBox_exact = new QCheckBox(dockWidgetContents);
-    place(checkBox_exact, "checkBox_exact", {5, 0, 150, 17});
-    label_func_size = new QLabel(dockWidgetContents);
-    place(label_func_size, "label_func_size", {5, 20, 90, 16});
-    spinBox_func_size = new QSpinBox(dockWidgetContents);
-    place(spinBox_func_size, "spinBox_func_size", {100, 18, 55, 20});
-    label_palette_size = new QLabel(dockWidgetContents);
-    place(label_palette_size, "label_palette_size", {5, 40, 90, 16});
-    spinBox_palette_size = new QSpinBox(dockWidgetContents);
-    place(spinBox_palette_size, "spinBox_palette_size", {100, 38, 55, 20});
+    using PanelForm::placed;
+    dockWidgetContents = PanelForm::start(dock, "ColorSizeControl", 160, 130);
+    QWidget *c = dockWidgetContents;
+    checkBox_exact = placed<QCheckBox>(c, "checkBox_exact", {5, 0, 150, 17});
+    label_func_size = placed<QLabel>(c, "label_func_size", {5, 20, 90, 16});
+    spinBox_func_size = placed<QSpinBox>(c, "spinBox_func_size", {100, 18, 55, 20});
+    label_palette_size = placed<QLabel>(c, "label_palette_size", {5, 40, 90, 16});
+    spinBox_palette_size = placed<QSpinBox>(c, "spinBox_palette_size", {100, 38, 55, 20});
     const struct {
         QSpinBox *box;
         int formValue;
@@ -44,18 +29,11 @@ void Ui::ColorSizeControl::setupUi(QDockWidget *dock)
         s.box->setRange(2, 110);
         s.box->setValue(s.formValue);
     }
-    checkBox_repeat = new QCheckBox(dockWidgetContents);
-    place(checkBox_repeat, "checkBox_repeat", {5, 58, 150, 17});
-    checkBox_color = new QCheckBox(dockWidgetContents);
-    place(checkBox_color, "checkBox_color", {5, 74, 150, 17});
-    label_exact = new QLabel(dockWidgetContents);
-    place(label_exact, "label_exact", {5, 92, 80, 16});
-    lineEdit_exact = new QLineEdit(dockWidgetContents);
-    place(lineEdit_exact, "lineEdit_exact", {85, 90, 70, 20});
-
-    dock->setWidget(dockWidgetContents);
-    retranslateUi(dock);
-    QMetaObject::connectSlotsByName(dock);
+    checkBox_repeat = placed<QCheckBox>(c, "checkBox_repeat", {5, 58, 150, 17});
+    checkBox_color = placed<QCheckBox>(c, "checkBox_color", {5, 74, 150, 17});
+    label_exact = placed<QLabel>(c, "label_exact", {5, 92, 80, 16});
+    lineEdit_exact = placed<QLineEdit>(c, "lineEdit_exact", {85, 90, 70, 20});
+    PanelForm::finish(dock, *this);
 }
 
 void Ui::ColorSizeControl::retranslateUi(QDockWidget *dock)

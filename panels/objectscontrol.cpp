@@ -3,10 +3,14 @@
 #include "model/modellistclass.h"
 #include "view/glwidget.h"
 
+#include <QAction>
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -67,6 +71,31 @@ ObjectsControl::ObjectsControl(QWidget *parent, GLWidget *view)
     connect(tree, &QTreeWidget::itemClicked, this, &ObjectsControl::itemClicked);
     connect(tree, &QTreeWidget::itemDoubleClicked, this, &ObjectsControl::itemDoubleClicked);
     show();
+
+    contextMenu = new QMenu(tree);
+    tree->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(contextMenu, SIGNAL(aboutToShow()), this, SLOT(ShowContexMenu()));
+    struct ContextAction {
+        const char *text;
+        const char *slot;
+    };
+    // Created in this order, listed in the menu in the order of `menuOrder`.
+    static const ContextAction contextActions[] = {
+        {QT_TR_NOOP("Set active"), SLOT(contextMenuSelectElement())},
+        {QT_TR_NOOP("Show/Hide"), SLOT(contextMenuShowhideElement())},
+        {QT_TR_NOOP("Change color"), SLOT(contextMenuChangeColorElement())},
+        {QT_TR_NOOP("Delete"), SLOT(contextMenuDeleteElement())},
+        {QT_TR_NOOP("Join models"), SLOT(contextMenuJoinSelected())},
+        {QT_TR_NOOP("Change name"), SLOT(contextMenuChangeNameElement())},
+    };
+    static const int menuOrder[] = {0, 3, 4, 1, 2, 5};
+    QAction *actions[6];
+    for (int i = 0; i < 6; ++i) {
+        actions[i] = new QAction(tr(contextActions[i].text), contextMenu);
+        connect(actions[i], SIGNAL(triggered()), this, contextActions[i].slot);
+    }
+    for (int i : menuOrder)
+        tree->addAction(actions[i]);
 }
 
 // The items and colour labels belong to the models: hand them back before the tree goes, so
@@ -199,16 +228,28 @@ void ObjectsControl::itemDoubleClicked(QTreeWidgetItem *item, int column)
     glWidget->update();
 }
 
-void ObjectsControl::contextMenuShowhideElement()
+QList<ModelClass *> ObjectsControl::selectedModels() const
 {
-    ModelListClass &list = glWidget->modelList;
-    const QList<QTreeWidgetItem *> selected = ui->treeWidget_objects->selectedItems();
     QList<ModelClass *> models;
-    for (QTreeWidgetItem *item : selected) {
+    for (QTreeWidgetItem *item : ui->treeWidget_objects->selectedItems()) {
         if (ModelClass *m = modelOf(item))
             models.append(m);
     }
-    for (ModelClass *model : qAsConst(models)) {
+    return models;
+}
+
+void ObjectsControl::contextMenuSelectElement()
+{
+    const QList<ModelClass *> models = selectedModels();
+    if (!models.isEmpty())
+        glWidget->modelList.setCurrent(glWidget->modelList.indexOf(models.first()));
+}
+
+void ObjectsControl::contextMenuShowhideElement()
+{
+    ModelListClass &list = glWidget->modelList;
+    const QList<ModelClass *> models = selectedModels();
+    for (ModelClass *model : models) {
         if (list.indexOf(model) < 0)
             continue;
         model->switchVisible();
@@ -219,6 +260,20 @@ void ObjectsControl::contextMenuShowhideElement()
                 list.at(i)->switchVisible();
         }
     }
+}
+
+void ObjectsControl::contextMenuChangeNameElement()
+{
+    ModelClass *model = glWidget->modelList.current();
+    if (!model)
+        return;
+    bool accepted = false;
+    const QString text = QInputDialog::getText(this, tr("Rename object"), tr("Enter new name"),
+                                               QLineEdit::Normal, model->displayName(), &accepted);
+    if (!accepted || text.isEmpty())
+        return;
+    model->setName(text);
+    updateFields();
 }
 
 void ObjectsControl::contextMenuChangeColorElement(ModelClass *model)
@@ -249,15 +304,12 @@ void ObjectsControl::removeWithDescendants(ModelClass *model)
 void ObjectsControl::contextMenuDeleteElement()
 {
     ModelListClass &list = glWidget->modelList;
-    // The models are read once: removing a model deletes its item, and with it the items
-    // of its descendants.
-    QList<ModelClass *> models;
-    for (QTreeWidgetItem *item : ui->treeWidget_objects->selectedItems()) {
-        if (ModelClass *m = modelOf(item))
-            models.append(m);
-    }
+    // The models are read once, before anything goes: removing a model deletes its item,
+    // and with it its descendants and their items, which may be selected too. Such a
+    // descendant is no longer in the list when its turn comes.
+    const QList<ModelClass *> models = selectedModels();
     int a = list.currentIndex();
-    for (ModelClass *m : qAsConst(models)) {
+    for (ModelClass *m : models) {
         const int n = list.indexOf(m);
         if (n <= 0)
             continue;
@@ -269,4 +321,26 @@ void ObjectsControl::contextMenuDeleteElement()
     list.setCurrent(a);
     glWidget->updateInterface();
     glWidget->updateGL();
+}
+
+void ObjectsControl::contextMenuJoinSelected()
+{
+    ModelListClass &list = glWidget->modelList;
+    QList<int> indices;
+    for (ModelClass *m : selectedModels())
+        indices.append(list.indexOf(m));
+    if (indices.isEmpty() || indices.contains(0))
+        return;
+    contextMenuShowhideElement();
+    ModelClass *joint = glWidget->joinModels(indices);
+    joint->children.clear();
+    joint->setListBase(glWidget->displayListCounter);
+    GLWidget::prepareAndFit(joint);
+    glWidget->placeLikeCurrent(joint);
+    glWidget->addModel(joint, true);
+}
+
+void ObjectsControl::ShowContexMenu()
+{
+    qDebug() << "ObjectsControl::ShowContexMenu";
 }

@@ -4,6 +4,7 @@
 
 class GLWidget;
 class ModelClass;
+class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
@@ -24,7 +25,8 @@ public:
 } // namespace Ui
 
 // The "Objects" panel: the tree of every model under the Scene with its name, a visibility
-// icon and a colour swatch; a double click makes a model current.
+// icon and a colour swatch; a double click makes a model current, and the tree's context
+// menu sets the active model, deletes, joins, shows or hides, recolours and renames models.
 class ObjectsControl : public QDockWidget
 {
     Q_OBJECT
@@ -38,14 +40,22 @@ public slots:
     void updateFields();
     void itemClicked(QTreeWidgetItem *item, int column);
     void itemDoubleClicked(QTreeWidgetItem *item, int column);
+    void contextMenuSelectElement();
     void contextMenuShowhideElement();
     void contextMenuChangeColorElement(ModelClass *model = nullptr);
+    void contextMenuChangeNameElement();
     void contextMenuDeleteElement();
+    void contextMenuJoinSelected();
+    void ShowContexMenu();
 
 private:
     void rebuildTree();
     static ModelClass *modelOf(const QTreeWidgetItem *item);
+    // The models of the selected items, in selection order.
+    QList<ModelClass *> selectedModels() const;
     void removeWithDescendants(ModelClass *model);
 
     GLWidget *glWidget;
+    // Owner of the context actions; the tree shows them itself.
+    QMenu *contextMenu = nullptr;
 };

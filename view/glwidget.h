@@ -11,6 +11,7 @@
 #include <functional>
 
 class ModelClass;
+class QPrinter;
 class QSettings;
 class Vistrel;
 struct SelectionFrustum;
@@ -31,6 +32,8 @@ public:
     void reloadColors();
     // Repaints the colour legend of the current model's function.
     void updateGradientControl();
+    // Recomputes the current model's stereo frusta from its factors and redraws.
+    void updateStereo();
 
     // --- view modes and interface state ---
     void setLiteMode(int mode);
@@ -43,6 +46,8 @@ public:
     void closeAllControls();
     // Resets the slice planes of a model before its display lists are rebuilt.
     void refreshPlanes(ModelClass *model);
+    // The picked vertex of a model as x, y, z, or false when the pick names no vertex.
+    static bool pickedVertex(const ModelClass *m, int kind, int block, int element, double out[3]);
 
     // --- models in the view ---
     int loadModel(const QString &path);
@@ -50,8 +55,24 @@ public:
     int openHxScript(const QString &path, QStringList &names);
     int saveModel(const QString &filter, const QString &fileName, bool binary);
 
+    // --- models derived from the current one, and joined models ---
+    void cloneModel(bool fromVisible);
+    ModelClass *joinModels(const QList<int> &indices);
+    ModelClass *joinModelsToMesh(const QList<int> &indices, bool renumberMaterials);
+    ModelClass *joinModelsAsZones(const QList<int> &indices);
+    // prepareData, colours marked for rebuilding, the clip plane fitted to the model's box
+    // and given its transform.
+    static void prepareAndFit(ModelClass *model);
+    // Scales a new model to the screen (or to the current model's scale) and, with
+    // "tmatrix", gives it the current model's matrix.
+    void placeLikeCurrent(ModelClass *model);
+
     // --- settings file ---
     void readConfig(QSettings &file);
+
+    // --- model statistics ---
+    // The "Model Info" text of the current model; its title goes to `title`.
+    QString getModelInfo(QString &title);
 
     int displayListCounter = 1;
     bool massSelect = false;
@@ -81,6 +102,8 @@ public slots:
     void addXYmove(float dx, float dy);
     void startPosition();
     void moveCenter();
+    // --- picture export and printing ---
+    void save2pic();
     void rotateXY();
     void rotateXZ();
     void rotateYZ();
@@ -93,6 +116,17 @@ public slots:
     void zoomIn();
     void zoomOut();
     void removeMesh();
+    // --- models derived from the current one ---
+    void getCloneFullModel();
+    void getModelFromSelection();
+    void getModelFromVisible();
+    void convertGridToMesh();
+    void convert6CellFuncsTo2VertFuncs();
+    void actionCreateSurfaceOfModel();
+    void actionTopologyMergeVertices();
+    // --- picture export and printing ---
+    void printGLpreview();
+    void printGLprint(QPrinter *printer);
     // --- view modes and interface state ---
     void changeLightPoints();
     void changeLightEdges();
@@ -142,8 +176,27 @@ private:
     void forSelectedModels(const std::function<void(ModelClass *)> &change);
     void setPlane(const std::function<void(ModelClass *)> &turn);
     void zoomBy(float factor);
+    // The intersection panel shows its clipping rectangle: the mouse moves the current
+    // model's clip plane instead of the models.
+    bool clipMode() const;
+    void followClipPlane();
     // resizeGL with the widget's size, then updateGL.
     void refresh();
     // The scale that fits a model to the view.
     static float fitScale(const ModelClass *model);
+    // Makes a model of the given kind from the current one and adds it.
+    void addDerivedModel(int kind);
+    ModelClass *newJointModel() const;
+
+    // --- picture export and printing ---
+    // The view drawn at printingQuality times its size, lines and points as many times as
+    // wide, into a framebuffer object; the view keeps its own size. Null when the picture
+    // cannot be rendered that large.
+    QImage enlargedCapture();
+    bool saveRasterPicture(const QString &fileName, const char *format);
+    bool saveVectorPicture(const QString &fileName, int format);
+    void warnPicture(const QString &text);
+    // True while a picture is drawn off the screen: paintGL leaves the draw buffer and
+    // the text labels alone.
+    bool exporting = false;
 };

@@ -39,12 +39,10 @@ int GLWidget::loadModel(const QString &path)
     model->drawAllPoints = settings.drawAllPoints;
     model->shade_type = settings.shade_type;
     model->func_isolines = settings.func_isolines;
-    const int code = model->loadFile(path, &settings);
+    int code = model->loadFile(path, &settings);
     ui.statusbar->showMessage(tr("Preparing data for draw..."));
     makeCurrent();
-    if (code != 0) {
-        delete model;
-    } else {
+    if (code == 0) {
         massSelect = false;
         model->setViewEdges(0);
         if (ui.actionViewContourEdges->isChecked())
@@ -54,23 +52,20 @@ int GLWidget::loadModel(const QString &path)
         model->setViewPoint(ui.actionViewPoint->isChecked());
         ui.statusbar->showMessage(tr("Drawing..."));
         model->setListBase(displayListCounter);
-        model->prepareData();
+        // A model whose data cannot be prepared (a cell naming a vertex its block does not
+        // have, a grid with nothing to draw) fails to open like an unreadable file.
+        code = model->prepareData();
+    }
+    if (code != 0) {
+        delete model;
+    } else {
         if (settings.visOnlyOneModel && modelList.count() > 1) {
             for (int i = 1; i < modelList.count(); ++i) {
                 if (modelList.at(i)->isVisible())
                     modelList.at(i)->setVisible(false);
             }
         }
-        if (modelList.count() <= 1 || settings.scaleToScreen)
-            model->transform->scale(fitScale(model));
-        else
-            model->transform->scale(modelList.current()->transform->scaleFactor);
-        if (settings.tmatrix && modelList.currentIndex() > 0) {
-            std::copy(modelList.current()->transform->matrix,
-                      modelList.current()->transform->matrix + 16, model->transform->matrix);
-            model->transform->updateLinearMatrix();
-            model->transform->updateRotationMatrix();
-        }
+        placeLikeCurrent(model);
         model->clipPlane->fitToBox(model->bboxMin, model->bboxMax);
         model->clipPlane->copyTransform(*model->transform);
         model->rebuildColors = true;

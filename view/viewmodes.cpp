@@ -5,6 +5,11 @@
 #include "panels/functioncontrol.h"
 #include "panels/gradientcontrol.h"
 #include "panels/ijkcontrol.h"
+#include "panels/intersectcontrol.h"
+#include "panels/isocontrol.h"
+#include "panels/materialscontrol.h"
+#include "panels/opacitycontrol.h"
+#include "panels/primitivescontrol.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -182,12 +187,21 @@ void GLWidget::setViewFaces(ModelClass *model, int mode)
     makeCurrent();
     if (mode != 6) {
         model->collectMaterials();
+        if (ui.materialsControl)
+            ui.materialsControl->initFields();
         model->rebuildColors = true;
         model->planeI = model->planeJ = model->planeK = -1;
-        if (model->getViewFaces() != 4) {
+        if (model->getViewFaces() == 4) {
+            // A new materials panel builds the lists itself.
+            if (ui.materialsControl)
+                model->buildDisplayLists();
+            else
+                mainWin->createMaterialsControl();
+        } else {
             refreshPlanes(model);
+            model->buildDisplayLists();
+            mainWin->closeMaterialsControl();
         }
-        model->buildDisplayLists();
     }
     if (model->getViewFaces() != 5) {
         mainWin->closeColorSizeControl();
@@ -205,6 +219,16 @@ void GLWidget::setViewFaces(ModelClass *model, int mode)
         mainWin->closeGradientControl();
     else if (!ui.gradientControl)
         mainWin->createGradientControl();
+    if (mode == 7) {
+        if (!ui.intersectControl)
+            mainWin->createIntersectControl();
+        ui.intersectControl->ChangeView();
+    }
+    if (mode == 6) {
+        if (!ui.isoControl)
+            mainWin->createIsoControl();
+        ui.isoControl->ChangeView();
+    }
 }
 
 void GLWidget::changeViewFaces(int mode)
@@ -248,6 +272,9 @@ void GLWidget::changeViewCubeIntersect()
             mesh->compileLists(m->currentFunction, mesh->viewPoints.data(), mesh->viewPointCount,
                                settings.func_isolines);
         }
+    } else if (IntersectControl *panel = mainWin->ui.intersectControl) {
+        panel->ChangeView();
+        return;
     }
     ColorSizeControl *colorSize = mainWin->ui.colorSizeControl;
     if (mainWin->ui.actionViewColorLines->isChecked() && colorSize)
@@ -279,8 +306,13 @@ void GLWidget::changeViewColorLines()
 
 void GLWidget::changeViewTransparent(bool on)
 {
-    if (!on)
+    if (on) {
+        mainWin->createOpacityControl();
+        mainWin->ui.opacityControl->ChangeView();
+    } else {
+        mainWin->closeOpacityControl();
         changeOpacity(255);
+    }
     update();
 }
 
@@ -343,8 +375,12 @@ void GLWidget::changeShowIn3D()
     if (!m)
         return;
     m->showIn3D = !m->showIn3D;
-    if (!m->showIn3D)
+    if (m->showIn3D) {
+        mainWin->createStereo3DControl();
+    } else {
         m->ortho = true;
+        mainWin->closeStereo3DControl();
+    }
     update();
 }
 
@@ -356,9 +392,11 @@ void GLWidget::closeAllControls()
         return;
     using Close = void (Vistrel::*)();
     static const Close closeRoutines[] = {&Vistrel::closeIJKControl,
+                                          &Vistrel::closeOpacityControl,
                                           &Vistrel::closeFunctionControl,
                                           &Vistrel::closeGradientControl,
                                           &Vistrel::closeZonesControl,
+                                          &Vistrel::closeMaterialsControl,
                                           &Vistrel::closeColorSizeControl};
     for (Close close : closeRoutines)
         (mw->*close)();
@@ -404,6 +442,8 @@ void GLWidget::updateInterface()
         setActions({ui.actionMassSelectClean, ui.actionEditSelectMaterial, ui.actionSetPlaneXY,
                     ui.actionSetPlaneXZ, ui.actionSetPlaneYZ},
                    false);
+        mw->closeIntersectControl();
+        mw->closeIsoControl();
         return;
     }
 
@@ -450,8 +490,11 @@ void GLWidget::updateInterface()
                 ui.actionMassSelect->setChecked(false);
             ui.actionFMZCM->setEnabled(false);
             ui.actionFindBorderMaterialEdges->setEnabled(true);
-            if (m->getViewFaces() == 4)
+            if (m->getViewFaces() == 4) {
                 m->collectMaterials();
+                if (!ui.materialsControl)
+                    mw->createMaterialsControl();
+            }
         } else {
             uncheckAndDisable(ui.actionViewFacesMaterial);
             massSelect = false;
@@ -459,6 +502,9 @@ void GLWidget::updateInterface()
             ui.actionFMZCM->setEnabled(true);
             ui.actionFindBorderMaterialEdges->setEnabled(false);
         }
+        if (!ui.intersectControl)
+            mw->createIntersectControl();
+        ui.intersectControl->initialize();
     } else {
         setActions({ui.actionRuler, ui.actionModelInfo, ui.actionFMZCM, ui.actionFindBorderEdges,
                     ui.actionFindBorderMaterialEdges},
@@ -470,7 +516,15 @@ void GLWidget::updateInterface()
         setActions({ui.actionMassSelect, ui.actionViewCubeIntersect, ui.actionViewColorLines,
                     ui.actionTransformAllAsActive, ui.actionMoveAllToSelect},
                    false);
+        mw->closeIntersectControl();
+        mw->closePrimitivesControl();
     }
+    if (m->meshes.empty())
+        mw->closePrimitivesControl();
+    else if (ui.primitivesControl)
+        ui.primitivesControl->initFields();
+    else
+        mw->createPrimitivesControl();
 
     mw->setWindowTitle(m->fileName + QStringLiteral(" ( ") + m->displayName() +
                        QStringLiteral(" ) - ") + title);
@@ -497,10 +551,13 @@ void GLWidget::updateInterface()
     for (QAction *a : ui.facesModeGroup->actions())
         a->setChecked(false);
     ui.actionShowIn3D->setChecked(m->showIn3D);
-    if (m->grids.empty())
+    if (m->grids.empty()) {
         uncheckAndDisable(ui.actionViewIsoIntersect);
-    else
+    } else {
         ui.actionViewIsoIntersect->setEnabled(true);
+        if (!ui.isoControl)
+            mw->createIsoControl();
+    }
 
     QAction *const faceActions[] = {ui.actionViewFacesNormal, ui.actionViewFacesSurface,
                                     ui.actionViewFacesHidden, ui.actionViewFacesMaterial,
@@ -523,6 +580,12 @@ void GLWidget::updateInterface()
     ui.actionShowAxes->setChecked(m->showAxes);
     if (!m->grids.empty())
         showPanel(mw, &Ui::MainWindow::ijkControl, &Vistrel::createIJKControl);
+    if (ui.actionViewTransparent->isChecked()) {
+        if (!ui.opacityControl)
+            mw->createOpacityControl();
+        ui.opacityControl->show();
+        ui.opacityControl->initFields();
+    }
     if (hasFunctions(m)) {
         showPanel(mw, &Ui::MainWindow::functionControl, &Vistrel::createFunctionControl);
         ui.functionControl->initCheckBox();
@@ -534,6 +597,14 @@ void GLWidget::updateInterface()
     }
     if (m->blockCount() > 1 && !ui.zonesControl)
         mw->createZonesControl();
+    if (m->grids.empty()) {
+        if (ui.isoControl)
+            ui.isoControl->hide();
+    } else {
+        if (!ui.isoControl)
+            mw->createIsoControl();
+        ui.isoControl->show();
+    }
 
     ui.actionViewCubeIntersect->setChecked(m->intersectionState == 2);
     ui.actionViewBoundingBox->setChecked(m->showBBox);

@@ -9,14 +9,20 @@
 #include <GL/glu.h>
 
 #include <QAbstractButton>
+#include <QBitArray>
 #include <QFileDialog>
+#include <QImage>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <functional>
@@ -52,6 +58,58 @@ inline QColor paintedPixel(GLWidget *view, int x, int y)
     return QColor(rgba[0], rgba[1], rgba[2]);
 }
 
+// Paints a frame into the back buffer and reads it whole, top row first.
+inline QImage paintedFrame(GLWidget *view)
+{
+    view->makeCurrent();
+    view->paintGL();
+    QImage image(view->width(), view->height(), QImage::Format_RGBA8888);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, view->width(), view->height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    return image.mirrored();
+}
+
+// The pixels of a frame that models cover, those not of the view's background colour, one
+// bit per pixel row by row.
+inline QBitArray coveredPixels(GLWidget *view, const QImage &frame)
+{
+    const QColor background = QColor::fromRgbF(view->clearColor[0], view->clearColor[1],
+                                               view->clearColor[2]);
+    QBitArray covered(frame.width() * frame.height());
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            const QColor c = frame.pixelColor(x, y);
+            covered.setBit(y * frame.width() + x,
+                           qAbs(c.red() - background.red()) > 2
+                               || qAbs(c.green() - background.green()) > 2
+                               || qAbs(c.blue() - background.blue()) > 2);
+        }
+    }
+    return covered;
+}
+
+// A 3 x 3 x 3 grid with a point function, as legacy VTK.
+inline QByteArray gridWithFunctionFile()
+{
+    QByteArray file = "# vtk DataFile Version 3.0\ngrid\nASCII\nDATASET STRUCTURED_POINTS\n"
+                      "DIMENSIONS 3 3 3\nORIGIN 0 0 0\nSPACING 1 1 1\n"
+                      "POINT_DATA 27\nSCALARS f float\nLOOKUP_TABLE default\n";
+    for (int i = 0; i < 27; ++i)
+        file += QByteArray::number(i % 5) + (i % 9 == 8 ? "\n" : " ");
+    return file;
+}
+
+// Two zones of one triangle each, as Tecplot: a model of two meshes.
+inline QByteArray twoZonesFile()
+{
+    QByteArray file = "VARIABLES = \"X\", \"Y\", \"Z\", \"P\"\n";
+    for (int z = 0; z < 2; ++z)
+        file += "ZONE N=3, E=1, DATAPACKING=POINT, ZONETYPE=FETRIANGLE\n0 0 " + QByteArray::number(z)
+                + " 1\n1 0 0 2\n0 1 0 3\n1 2 3\n";
+    return file;
+}
+
 // Where a point of the model was drawn in the last painted frame, from the widget's top left
 // (the model keeps the matrices it was drawn with).
 inline QPoint drawnAt(const ModelClass *m, double x, double y, double z)
@@ -59,6 +117,16 @@ inline QPoint drawnAt(const ModelClass *m, double x, double y, double z)
     double wx = 0, wy = 0, wz = 0;
     gluProject(x, y, z, m->modelview, m->projection, m->viewport, &wx, &wy, &wz);
     return QPoint(int(std::lround(wx)), m->viewport[3] - 1 - int(std::lround(wy)));
+}
+
+// The widget pixel (from the top left) where a point of the model is drawn, by the matrices
+// the model captured in the last paint.
+inline QPoint screenPoint(GLWidget *view, const ModelClass *m, double x, double y, double z)
+{
+    paintedPixel(view, 0, 0);
+    double wx = 0, wy = 0, wz = 0;
+    gluProject(x, y, z, m->modelview, m->projection, m->viewport, &wx, &wy, &wz);
+    return QPoint(int(wx), view->height() - 1 - int(wy));
 }
 
 // Appends a block-less model under the scene, named and with the given radius, and makes it
@@ -74,8 +142,45 @@ inline ModelClass *addModel(GLWidget *view, const QString &name, float radius = 
     return m;
 }
 
-// Answers modal dialogs from a timer, so that a test can drive a slot that opens message
-// boxes, input dialogs or file dialogs. Each dialog that becomes the active modal widget gets
+// Mouse events sent straight to a widget: one event, a press followed by one move with the
+// buttons held, and a wheel turn.
+inline void sendMouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                  Qt::MouseButtons held)
+{
+    QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+inline void mouseDrag(QWidget *w, QPoint from, QPoint to, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton first = (buttons & Qt::LeftButton)    ? Qt::LeftButton
+                                  : (buttons & Qt::RightButton) ? Qt::RightButton
+                                                                : Qt::MiddleButton;
+    sendMouse(w, QEvent::MouseButtonPress, from, first, buttons);
+    sendMouse(w, QEvent::MouseMove, to, Qt::NoButton, buttons);
+}
+
+inline void wheelTurn(QWidget *w, int delta)
+{
+    QWheelEvent e(QPointF(10, 10), QPointF(w->mapToGlobal(QPoint(10, 10))), QPoint(),
+                  QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+// Prepares a model built in memory and adds it to the view as an opened file is added.
+inline void addBuiltModel(GLWidget *view, ModelClass *m)
+{
+    m->setListBase(view->displayListCounter);
+    m->prepareData();
+    const float radius = m->getFullRadius();
+    if (radius > 0)
+        m->transform->scale(3 / radius);
+    m->rebuildColors = true;
+    view->addModel(m, true);
+}
+
+// Answers modal dialogs (and, when asked to, popup menus) from a timer, so that a test can
+// drive a slot that opens message boxes, input dialogs or file dialogs. Each dialog that becomes the active modal widget gets
 // the next queued answer; a message box with no answer left gets the fallback button. The
 // title and text of every dialog answered are kept, in order.
 class DialogAnswerer : public QObject
@@ -125,9 +230,39 @@ public:
                 return rejectDialog(w);
             if (!filter.isEmpty())
                 d->selectNameFilter(filter);
-            d->selectFile(path);
-            static_cast<QDialog *>(d)->accept(); // QFileDialog hides accept(); QDialog's dispatches to it
+            acceptFile(d, path);
         });
+    }
+    // A popup menu: clicks its action of that text (or closes it when it has none).
+    DialogAnswerer &menu(const QString &text)
+    {
+        return then([text](QWidget *w) {
+            auto *m = qobject_cast<QMenu *>(w);
+            QAction *chosen = nullptr;
+            for (QAction *a : m ? m->actions() : QList<QAction *>()) {
+                if (a->text() == text)
+                    chosen = a;
+            }
+            if (!chosen)
+                return rejectDialog(w);
+            // Posted, so that the menu runs the action from its own event loop, where the
+            // dialogs that the action opens can be answered in turn.
+            const QPoint at = m->actionGeometry(chosen).center();
+            QCoreApplication::postEvent(m, new QMouseEvent(QEvent::MouseButtonPress, at, m->mapToGlobal(at),
+                                                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(m, new QMouseEvent(QEvent::MouseButtonRelease, at, m->mapToGlobal(at),
+                                                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        });
+    }
+
+    // Accepts a file dialog with the path typed into its name field, which the dialog's own
+    // start-up (the folder it lists) cannot clear as it can a selection.
+    static void acceptFile(QFileDialog *d, const QString &path)
+    {
+        d->selectFile(path);
+        if (auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(path);
+        static_cast<QDialog *>(d)->accept(); // QFileDialog hides accept(); QDialog's dispatches to it
     }
     // Any dialog: Cancel.
     DialogAnswerer &cancel()
@@ -140,24 +275,41 @@ public:
 
     QStringList titles;
     QStringList texts;
+    QList<QStringList> menus; // the action texts of every menu answered
 
 private:
     void poll()
     {
         QWidget *w = QApplication::activeModalWidget();
+        // A popup menu is answered only when an answer waits for it.
+        if (!w && !answers.isEmpty())
+            w = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!w || w == last)
             return;
         last = w;
         titles << w->windowTitle();
-        if (auto *box = qobject_cast<QMessageBox *>(w))
+        if (auto *m = qobject_cast<QMenu *>(w)) {
+            QStringList entries;
+            for (QAction *a : m->actions())
+                entries << a->text();
+            menus << entries;
+            texts << QString();
+        } else if (auto *box = qobject_cast<QMessageBox *>(w))
             texts << box->text();
         else if (auto *input = qobject_cast<QInputDialog *>(w))
             texts << input->labelText();
         else
             texts << QString();
-        if (!answers.isEmpty())
-            answers.takeFirst()(w);
-        else if (auto *box = qobject_cast<QMessageBox *>(w))
+        if (!answers.isEmpty()) {
+            // Given from the event loop rather than from this timer, which does not fire again
+            // while its own handler runs: an answer that opens a further dialog (a file dialog
+            // asking to overwrite) gets that one answered too.
+            QPointer<QWidget> target(w);
+            QTimer::singleShot(0, this, [answer = answers.takeFirst(), target] {
+                if (target)
+                    answer(target);
+            });
+        } else if (auto *box = qobject_cast<QMessageBox *>(w))
             clickBox(box, fallback);
         else
             rejectDialog(w);

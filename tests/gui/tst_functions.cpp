@@ -13,7 +13,6 @@
 
 #include <limits>
 
-using FailingAllocation::failFrom;
 
 namespace {
 
@@ -312,12 +311,12 @@ void TestFunctions::failedBuildAddsNothing()
     BoxCatcher boxes;
     // Memory runs out until the message box shows.
     boxes.then([](QWidget *w) {
-        failFrom = std::numeric_limits<size_t>::max();
+        TestSupport::failAllocationsFrom(std::numeric_limits<size_t>::max());
         qobject_cast<QMessageBox *>(w)->button(QMessageBox::Ok)->click();
     });
-    failFrom = 1;
+    TestSupport::failAllocationsFrom(1);
     QTest::mouseClick(form.pushButton, Qt::LeftButton);
-    failFrom = std::numeric_limits<size_t>::max();
+    TestSupport::failAllocationsFrom(std::numeric_limits<size_t>::max());
     QCOMPARE(boxes.titles, QStringList{"Warning"});
     QCOMPARE(boxes.texts, QStringList{QString::fromLatin1(errorMessage(1))});
     QCOMPARE(view->modelList.count(), 2);

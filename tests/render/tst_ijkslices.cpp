@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 
-using FailingAllocation::failFrom;
 
 namespace {
 
@@ -260,10 +259,10 @@ void TestIJKSlices::outOfMemoryLeavesCountsAtTheArrays()
     bool failed = false;
     for (size_t limit = 64; limit < 200000; limit = limit * 3 / 2) {
         QCOMPARE(g.prepareData(), 0);
-        failFrom = limit;
+        TestSupport::failAllocationsFrom(limit);
         const int slices = g.intersectIJK(3, 4, 5);
         const int edges = g.constructIntersectEdges(3, 4, 5, 3 * g.edgeLinePointCount);
-        failFrom = std::numeric_limits<size_t>::max();
+        TestSupport::failAllocationsFrom(std::numeric_limits<size_t>::max());
         failed = failed || slices != 0 || edges != 0;
         QVERIFY(slices == 0 || slices == 4);
         QVERIFY(edges == 0 || edges == 4);

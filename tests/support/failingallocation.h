@@ -1,24 +1,12 @@
 #pragma once
 
-// Block arrays are allocated with the non-throwing array new. A test program that includes
-// this header (from one of its files only) replaces that operator: while `failFrom` is set,
-// every such allocation of at least that many bytes fails as if memory had run out.
-
 #include <cstddef>
-#include <limits>
-#include <new>
 
-namespace FailingAllocation {
-inline size_t failFrom = std::numeric_limits<size_t>::max();
-} // namespace FailingAllocation
+namespace TestSupport {
 
-void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
-{
-    if (size >= FailingAllocation::failFrom)
-        return nullptr;
-    try {
-        return ::operator new[](size);
-    } catch (...) {
-        return nullptr;
-    }
-}
+// Block arrays are allocated with the non-throwing array new. From this call on, every such
+// allocation of at least `bytes` fails as if memory had run out; SIZE_MAX, the start value,
+// lets them all succeed again. A test that calls this replaces the program's array new.
+void failAllocationsFrom(std::size_t bytes);
+
+} // namespace TestSupport
