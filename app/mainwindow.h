@@ -19,10 +19,14 @@ public:
     // --- dock panels ---
     void createObjectsControl();
     void closeObjectsControl();
+    void createFunctionControl();
+    void closeFunctionControl();
     void createGradientControl();
     void closeGradientControl();
     void createZonesControl();
     void closeZonesControl();
+    void createIJKControl();
+    void closeIJKControl();
     void createIntersectControl();
     void closeIntersectControl();
     void createColorSizeControl();

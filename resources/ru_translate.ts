@@ -1385,4 +1385,89 @@
         <translation>Z:</translation>
     </message>
 </context>
+<context>
+    <name>FunctionControl</name>
+    <message>
+        <source>Functions</source>
+        <translation>Функции</translation>
+    </message>
+    <message>
+        <source>Functions in faces</source>
+        <translation>Функции в гранях</translation>
+    </message>
+    <message>
+        <source>MIN:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>MAX:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>There is no points</source>
+        <translation>Нет точек</translation>
+    </message>
+    <message>
+        <source>Building model...</source>
+        <translation>Построение модели...</translation>
+    </message>
+</context>
+<context>
+    <name>GradientControl</name>
+    <message>
+        <source>Gradient</source>
+        <translation>Градиент</translation>
+    </message>
+</context>
+<context>
+    <name>IJKControl</name>
+    <message>
+        <source>IJK control</source>
+        <translation>Управление IJK</translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>J</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>ZONE</source>
+        <translation>ЗОНА</translation>
+    </message>
+    <message>
+        <source>Boundary</source>
+        <translation>Граница</translation>
+    </message>
+    <message>
+        <source>Coordinate surface</source>
+        <translation>Координатная поверхность</translation>
+    </message>
+    <message>
+        <source>Edges in intersections</source>
+        <translation>Рёбра в сечениях</translation>
+    </message>
+    <message>
+        <source>Zone [0:</source>
+        <translation>Зона [0:</translation>
+    </message>
+</context>
 </TS>
