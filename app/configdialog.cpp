@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/settingspages.h"
 #include "app/startup.h"
+#include "panels/colorsizecontrol.h"
 #include "view/glwidget.h"
 
 #include <QAction>
@@ -195,6 +196,14 @@ void ConfigDialog::pushIntoModels()
     }
 }
 
+void ConfigDialog::refreshColorSizePanel()
+{
+    // Read through the window each time: loading the settings may have made the panel anew.
+    Vistrel *mw = glWidget->mainWindow();
+    if (mw->ui.actionViewColorLines->isChecked() && mw->ui.colorSizeControl)
+        mw->ui.colorSizeControl->ChangeView();
+}
+
 void ConfigDialog::apply_config()
 {
     ViewSettings &s = glWidget->settings;
@@ -229,6 +238,7 @@ void ConfigDialog::apply_config()
     glWidget->colorMap.isolineBrightness = configurationPage->isolineBrightnessBox->value();
 
     pushIntoModels();
+    refreshColorSizePanel();
     glWidget->updateGL();
     glWidget->mainWindow()->saveSettings();
 }
@@ -244,6 +254,7 @@ void ConfigDialog::reload_config()
     glWidget->mainWindow()->loadSettings(false);
     glWidget->reloadColors();
     pushIntoModels();
+    refreshColorSizePanel();
     const ViewSettings &s = glWidget->settings;
     configurationPage->showSettings(s);
     selectionPage->showSettings(s);

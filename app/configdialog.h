@@ -63,4 +63,6 @@ private:
     // Every model takes the view's point, shading and isoline settings and rebuilds its lists;
     // the colour-size panel follows when the isolines are shown.
     void pushIntoModels();
+    // With isolines on, the colour-size panel and its isolines follow the isoline settings.
+    void refreshColorSizePanel();
 };
