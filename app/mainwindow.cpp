@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "panels/objectscontrol.h"
+#include "panels/pointcontrol.h"
 #include "panels/zonescontrol.h"
 #include "view/glwidget.h"
 
@@ -59,6 +60,7 @@ struct PanelRow {
 const PanelRow panelTable[] = {
     {"ObjectsControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
     {"ZonesControl", Qt::RightDockWidgetArea, {FEATURES, VISIBILITY, LOCATION}, false},
+    {"PointControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
 };
 
 const PanelRow &panelRow(const QDockWidget *panel)
@@ -123,3 +125,5 @@ void Vistrel::createObjectsControl() { createControl(&Ui::MainWindow::objectsCon
 void Vistrel::closeObjectsControl() { closeControl(&Ui::MainWindow::objectsControl); }
 void Vistrel::createZonesControl() { createControl(&Ui::MainWindow::zonesControl); }
 void Vistrel::closeZonesControl() { closeControl(&Ui::MainWindow::zonesControl); }
+void Vistrel::createPointControl() { createControl(&Ui::MainWindow::pointControl); }
+void Vistrel::closePointControl() { closeControl(&Ui::MainWindow::pointControl); }

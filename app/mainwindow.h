@@ -21,6 +21,8 @@ public:
     void closeObjectsControl();
     void createZonesControl();
     void closeZonesControl();
+    void createPointControl();
+    void closePointControl();
 
     // --- opening files ---
     int openFileByPath(const QString &path);

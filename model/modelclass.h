@@ -164,6 +164,13 @@ public:
     void generateLinesAtValue(double t);
 
     // --- picking ---
+    // Picks the vertex (mode 1) or drawn triangle (mode 2) under the mouse at (x, y), y
+    // downwards, into the model's pick; needs the view's OpenGL context.
+    void pickElements(int x, int y, int mode, const int viewport[4], bool ruler, bool deselect);
+    // The status-line description of an element pick; empty for any other pick.
+    QString pickedElementInfo() const;
+    // x, y, z of the vertex a point pick names, or null without one.
+    double *pickedPoint();
 
     // --- selection ---
     // Material of the picked mesh cell, or -1 without a mesh element pick.

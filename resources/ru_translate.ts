@@ -104,6 +104,14 @@
         <translation>Построение модели...</translation>
     </message>
     <message>
+        <source>Change Eps</source>
+        <translation>Изменить точность</translation>
+    </message>
+    <message>
+        <source>Change Materil Number</source>
+        <translation>Изменить номер материала</translation>
+    </message>
+    <message>
         <source>Drawing...</source>
         <translation>Отрисовка...</translation>
     </message>
@@ -114,6 +122,16 @@
     <message>
         <source>Joint model</source>
         <translation>Объединённая модель</translation>
+        <source>Input Eps:</source>
+        <translation>Введите точность:</translation>
+    </message>
+    <message>
+        <source>Input material number:</source>
+        <translation>Введите номер материала:</translation>
+    </message>
+    <message>
+        <source>Input new material number:</source>
+        <translation>Введите новый номер материала:</translation>
     </message>
     <message>
         <source>Monochrome</source>
@@ -126,6 +144,12 @@
     <message>
         <source>There is no selected elements.</source>
         <translation>Нет выделенных элементов.</translation>
+        <source>Select material</source>
+        <translation>Выбор материала</translation>
+    </message>
+    <message>
+        <source>Splicing model...</source>
+        <translation>Сшивка модели...</translation>
     </message>
     <message>
         <source>Top</source>
@@ -470,6 +494,58 @@
 <context>
     <name>ModelClass</name>
     <message>
+        <source> # %1</source>
+        <translation> № %1</translation>
+    </message>
+    <message>
+        <source> pn=%1</source>
+        <translation> pn=%1</translation>
+    </message>
+    <message>
+        <source>; %1 = %2</source>
+        <translation>; %1 = %2</translation>
+    </message>
+    <message>
+        <source>; %1-gon</source>
+        <translation>; %1-угольник</translation>
+    </message>
+    <message>
+        <source>; Grid #%1</source>
+        <translation>; Сетка №%1</translation>
+    </message>
+    <message>
+        <source>; Hexahedron</source>
+        <translation>; Гексаэдр</translation>
+    </message>
+    <message>
+        <source>; IJK=(%1;%2;%3)</source>
+        <translation>; IJK=(%1;%2;%3)</translation>
+    </message>
+    <message>
+        <source>; Material # %1</source>
+        <translation>; Материал № %1</translation>
+    </message>
+    <message>
+        <source>; Mesh #%1</source>
+        <translation>; Зона №%1</translation>
+    </message>
+    <message>
+        <source>; Pyramid</source>
+        <translation>; Пирамида</translation>
+    </message>
+    <message>
+        <source>; Tetrahedron</source>
+        <translation>; Тетраэдр</translation>
+    </message>
+    <message>
+        <source>; Triangleprizm</source>
+        <translation>; Треугольная призма</translation>
+    </message>
+    <message>
+        <source>; pt=%1</source>
+        <translation>; pt=%1</translation>
+    </message>
+    <message>
         <source>Arteria</source>
         <translation>Артерия</translation>
     </message>
@@ -559,6 +635,33 @@
     <message>
         <source>Show/Hide</source>
         <translation>Показать/Скрыть</translation>
+    </message>
+</context>
+<context>
+    <name>PointControl</name>
+    <message>
+        <source>Not a number in %1: the coordinate is left unchanged</source>
+        <translation>Не число в поле %1: координата оставлена без изменений</translation>
+    </message>
+    <message>
+        <source>Point control</source>
+        <translation>Точка</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>X:</source>
+        <translation>X:</translation>
+    </message>
+    <message>
+        <source>Y:</source>
+        <translation>Y:</translation>
+    </message>
+    <message>
+        <source>Z:</source>
+        <translation>Z:</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "model/basicclass.h"
+#include "model/selectionfrustum.h"
 
 #include <QColorDialog>
 #include <QStatusBar>
@@ -27,6 +28,7 @@ GLWidget::GLWidget(QWidget *parent, Vistrel *mainWindow)
 GLWidget::~GLWidget()
 {
     makeCurrent();
+    delete selectionFrustum;
 }
 
 void GLWidget::reshape()
@@ -196,6 +198,8 @@ QString GLWidget::statusTextAndRuler(ModelClass *m)
         }
     } else if (m->pickMode == 1) {
         drawRuler(m);
+    } else if (m->pickMode == 2) {
+        text += QStringLiteral(" ") + m->pickedElementInfo();
     }
     return text;
 }

@@ -6,6 +6,7 @@
 #include "tests/support/testsupport.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <QAbstractButton>
 #include <QBitArray>
@@ -117,6 +118,33 @@ inline ModelClass *addModel(GLWidget *view, const QString &name, float radius = 
     view->modelList.append(m);
     view->modelList.setCurrent(view->modelList.count() - 1);
     return m;
+}
+
+// Shows a model with blocks as opening a file does: prepared, scaled to the view, appended
+// under the scene with its display lists, made current and drawn.
+inline ModelClass *showModel(GLWidget *view, ModelClass *m)
+{
+    if (m->name.isEmpty())
+        m->name = QStringLiteral("model");
+    view->makeCurrent();
+    m->setListBase(view->displayListCounter);
+    m->prepareData();
+    const float radius = m->getFullRadius();
+    m->transform->scale(radius > 0 ? 3 / radius : 1);
+    m->rebuildColors = true;
+    view->addModel(m, true);
+    view->resizeGL(view->width(), view->height());
+    view->updateGL();
+    return m;
+}
+
+// Where a model point shows in the view (widget coordinates, y downwards), by the matrices
+// of the model's last drawing.
+inline QPoint screenPoint(const ModelClass *m, double x, double y, double z)
+{
+    double wx = 0, wy = 0, wz = 0;
+    gluProject(x, y, z, m->modelview, m->projection, m->viewport, &wx, &wy, &wz);
+    return QPoint(qRound(wx), m->viewport[3] - qRound(wy));
 }
 
 // Answers modal dialogs (and, when asked to, popup menus) from a timer, so that a test can
