@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "panels/neighbourscontrol.h"
 #include "panels/objectscontrol.h"
 #include "panels/pointcontrol.h"
 #include "panels/zonescontrol.h"
@@ -59,6 +60,7 @@ struct PanelRow {
 
 const PanelRow panelTable[] = {
     {"ObjectsControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"NeighboursControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, true},
     {"ZonesControl", Qt::RightDockWidgetArea, {FEATURES, VISIBILITY, LOCATION}, false},
     {"PointControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
 };
@@ -125,5 +127,7 @@ void Vistrel::createObjectsControl() { createControl(&Ui::MainWindow::objectsCon
 void Vistrel::closeObjectsControl() { closeControl(&Ui::MainWindow::objectsControl); }
 void Vistrel::createZonesControl() { createControl(&Ui::MainWindow::zonesControl); }
 void Vistrel::closeZonesControl() { closeControl(&Ui::MainWindow::zonesControl); }
+void Vistrel::createNeighboursControl() { createControl(&Ui::MainWindow::neighboursControl); }
+void Vistrel::closeNeighboursControl() { closeControl(&Ui::MainWindow::neighboursControl); }
 void Vistrel::createPointControl() { createControl(&Ui::MainWindow::pointControl); }
 void Vistrel::closePointControl() { closeControl(&Ui::MainWindow::pointControl); }

@@ -21,6 +21,8 @@ public:
     void closeObjectsControl();
     void createZonesControl();
     void closeZonesControl();
+    void createNeighboursControl();
+    void closeNeighboursControl();
     void createPointControl();
     void closePointControl();
 

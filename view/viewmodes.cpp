@@ -1,6 +1,7 @@
 #include "view/glwidget.h"
 
 #include "app/mainwindow.h"
+#include "panels/neighbourscontrol.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -290,7 +291,8 @@ void GLWidget::closeAllControls()
     if (!mw)
         return;
     using Close = void (Vistrel::*)();
-    static const Close closeRoutines[] = {&Vistrel::closeZonesControl};
+    static const Close closeRoutines[] = {&Vistrel::closeNeighboursControl,
+                                          &Vistrel::closeZonesControl};
     for (Close close : closeRoutines)
         (mw->*close)();
 }
@@ -375,6 +377,10 @@ void GLWidget::updateInterface()
             ui.actionTransformAllAsActive->setEnabled(false);
             ui.actionMoveAllToSelect->setEnabled(false);
         }
+        if (ui.neighboursControl)
+            ui.neighboursControl->initFields();
+        else
+            mw->createNeighboursControl();
         if (!m->meshes.empty() && m->meshes.front()->cellMaterials) {
             ui.actionMassSelect->setEnabled(true);
             if (!massSelect)
@@ -401,6 +407,7 @@ void GLWidget::updateInterface()
         setActions({ui.actionMassSelect, ui.actionViewCubeIntersect, ui.actionViewColorLines,
                     ui.actionTransformAllAsActive, ui.actionMoveAllToSelect},
                    false);
+        mw->closeNeighboursControl();
     }
 
     mw->setWindowTitle(m->fileName + QStringLiteral(" ( ") + m->displayName() +
