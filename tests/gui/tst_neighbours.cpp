@@ -105,6 +105,8 @@ private:
     // A window showing the model, with the neighbours panel opened from the Panels menu.
     NeighboursControl *open(Vistrel *win, ModelClass *m)
     {
+        if (win->loadSettings(false) != 0)
+            return nullptr;
         showModel(win->ui.glWidget, m);
         NeighboursControl *panel = win->ui.neighboursControl;
         if (!panel)
@@ -112,6 +114,9 @@ private:
         panel->toggleViewAction()->trigger();
         if (!QTest::qWaitForWindowExposed(win))
             return nullptr;
+        // The dock narrows the view: draw once more so that points map to the new place.
+        QCoreApplication::processEvents();
+        win->ui.glWidget->updateGL();
         return panel;
     }
     ModelClass *meshModel()
@@ -297,10 +302,10 @@ void TestNeighbours::levelWaitsForEditing()
     QFETCH(bool, onFly);
     auto win = showWindow();
     QVERIFY(win);
-    win->ui.glWidget->settings.neighOnFly = onFly;
     ModelClass *m = twoGrids();
     NeighboursControl *panel = open(win.get(), m);
     QVERIFY(panel);
+    win->ui.glWidget->settings.neighOnFly = onFly;
     const GridClass &grid = *m->grids.front();
     QCOMPARE(grid.selectedFaceVertexCount, 0); // refilling the panel selects nothing
     QSpinBox *level = panel->ui->spinBox_level_num;
