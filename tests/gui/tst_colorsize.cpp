@@ -31,18 +31,6 @@ void typeValue(QSpinBox *box, int value)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
-// Paints a frame and reads the whole back buffer, top row first.
-QImage paintedFrame(GLWidget *view)
-{
-    view->makeCurrent();
-    view->paintGL();
-    QImage image(view->width(), view->height(), QImage::Format_RGBA8888);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, view->width(), view->height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-    return image.mirrored();
-}
-
 // True when some pixel within two pixels of the point is black.
 bool blackNear(const QImage &frame, QPoint at)
 {
