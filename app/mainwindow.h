@@ -19,14 +19,16 @@ public:
     // --- dock panels ---
     void createObjectsControl();
     void closeObjectsControl();
+    void createFunctionControl();
+    void closeFunctionControl();
     void createGradientControl();
     void closeGradientControl();
     void createZonesControl();
     void closeZonesControl();
     void createNeighboursControl();
     void closeNeighboursControl();
-    void createPointControl();
-    void closePointControl();
+    void createIJKControl();
+    void closeIJKControl();
     void createIntersectControl();
     void closeIntersectControl();
     void createColorSizeControl();
@@ -41,6 +43,8 @@ public:
     void closeStereo3DControl();
     void createIsoControl();
     void closeIsoControl();
+    void createPointControl();
+    void closePointControl();
 
     // --- opening files ---
     int openFileByPath(const QString &path);
@@ -64,6 +68,7 @@ public slots:
 private slots:
     void about();
     void preferences();
+    void model_info();
     void openFile();
     void saveAsMESH();
     void saveAsOFF();

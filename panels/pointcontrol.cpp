@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 
 void Ui::PointControl::setupUi(QDockWidget *dock)
 {
@@ -108,13 +109,14 @@ void PointControl::on_pushButton_clicked()
     glWidget->changePointAttr(xyz[0], xyz[1], xyz[2]);
     if (const double *moved = m->pickedPoint())
         showPoint(float(moved[0]), float(moved[1]), float(moved[2]));
-    // The view writes its own status line when it paints: paint first, then say what was kept.
-    glWidget->repaint();
+    // The view writes its own status line when it paints: say what was kept after that.
     if (!refused.isEmpty()) {
-        if (Vistrel *mw = glWidget->mainWindow())
-            mw->ui.statusbar->showMessage(
-                tr("Not a number in %1: the coordinate is left unchanged")
-                    .arg(refused.join(QStringLiteral(", "))));
+        const QString message = tr("Not a number in %1: the coordinate is left unchanged")
+                                    .arg(refused.join(QStringLiteral(", ")));
+        QTimer::singleShot(0, glWidget, [view = glWidget, message] {
+            if (Vistrel *mw = view->mainWindow())
+                mw->ui.statusbar->showMessage(message);
+        });
     }
 }
 

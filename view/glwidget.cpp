@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "model/basicclass.h"
 #include "model/selectionfrustum.h"
+#include "panels/gradientcontrol.h"
 
 #include <QColorDialog>
 #include <QStatusBar>
@@ -52,6 +53,12 @@ void GLWidget::reloadColors()
     colorFromText(settings.colors.background, clearColor);
     clearColor[3] = 1.0f;
     applyColors();
+}
+
+void GLWidget::updateGradientControl()
+{
+    if (modelList.currentIndex() > 0 && mainWin && mainWin->ui.gradientControl)
+        mainWin->ui.gradientControl->update();
 }
 
 void GLWidget::updateStereo()

@@ -31,6 +31,8 @@ public:
     Vistrel *mainWindow() const;
     void applyColors();
     void reloadColors();
+    // Repaints the colour legend of the current model's function.
+    void updateGradientControl();
     // Recomputes the current model's stereo frusta from its factors and redraws.
     void updateStereo();
 

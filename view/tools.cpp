@@ -24,15 +24,6 @@ constexpr double BAND_FAR = 1;
 // Largest material number the material dialogs accept.
 constexpr int MAX_MATERIAL = 21474444;
 
-bool hasCellSelection(const ModelClass *m)
-{
-    for (const auto &mesh : m->meshes) {
-        if (mesh->cellSelected)
-            return true;
-    }
-    return false;
-}
-
 // The proposed splice tolerance: a quarter of the shortest cell edge, at most 1.
 double shortestEdgeQuarter(const ModelClass *m)
 {
@@ -189,7 +180,7 @@ void GLWidget::massSelectEditMaterialClick()
     if (modelList.currentIndex() <= 0)
         return;
     ModelClass *m = modelList.current();
-    if (!hasCellSelection(m))
+    if (!m->hasCellSelection())
         return;
     bool ok = false;
     const int material = QInputDialog::getInt(this, tr("Change Materil Number"),
@@ -298,7 +289,6 @@ void GLWidget::getSplice()
     refreshPlanes(m);
     m->buildDisplayLists();
     bar->showMessage(previous);
-    update();
 }
 
 void GLWidget::fmzcm()

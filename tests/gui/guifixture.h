@@ -160,6 +160,35 @@ inline ModelClass *showModel(GLWidget *view, ModelClass *m)
     return m;
 }
 
+// A fresh window showing one model with blocks (see showModel).
+struct ModelWindow {
+    std::unique_ptr<Vistrel> win;
+    GLWidget *view = nullptr;
+    ModelClass *model = nullptr;
+};
+
+inline ModelWindow showModelWindow(ModelClass *m)
+{
+    ModelWindow s;
+    s.win = showWindow();
+    if (!s.win) {
+        delete m;
+        return s;
+    }
+    s.view = s.win->ui.glWidget;
+    s.model = showModel(s.view, m);
+    return s;
+}
+
+// A model of the given meshes.
+inline ModelClass *modelOf(std::initializer_list<MeshClass *> meshes)
+{
+    auto *m = new ModelClass;
+    for (MeshClass *mesh : meshes)
+        m->meshes.emplace_back(mesh);
+    return m;
+}
+
 // Where a model point shows in the view (widget coordinates, y downwards), by the matrices
 // of the model's last drawing.
 inline QPoint screenPoint(const ModelClass *m, double x, double y, double z)

@@ -3,7 +3,7 @@
 #include "panels/isocontrol.h"
 #include "tests/sections/gridfixture.h"
 #include "tests/support/blockfixtures.h"
-#include "tests/support/failingnew.h"
+#include "tests/support/failingallocation.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -205,9 +205,9 @@ void TestIsoControl::memoryFailureIsReported()
     QStatusBar *bar = win->ui.statusbar;
     bar->showMessage(QStringLiteral("before"));
     DialogAnswerer answers;
-    failFrom = 1;
+    TestSupport::failAllocationsFrom(1);
     typeValues(panel, QStringLiteral("2"));
-    failFrom = std::numeric_limits<size_t>::max();
+    TestSupport::failAllocationsFrom(std::numeric_limits<size_t>::max());
     QCOMPARE(answers.titles, QStringList{"Warning"});
     QCOMPARE(answers.texts, QStringList{"Error: there is no memory."});
     QCOMPARE(view->modelList.count(), 2);

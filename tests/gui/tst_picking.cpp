@@ -80,12 +80,11 @@ private slots:
 // Ctrl-click on the front face of the sixth hexahedron; the status line names it.
 void TestPicking::hexahedronFace()
 {
-    auto win = showWindow();
-    QVERIFY(win);
-    GLWidget *view = win->ui.glWidget;
-    auto *m = new ModelClass;
-    m->meshes.push_back(hexahedronRow(6));
-    showModel(view, m);
+    ModelWindow s = showModelWindow(modelOf({hexahedronRow(6).release()}));
+    QVERIFY(s.win);
+    auto &win = s.win;
+    GLWidget *view = s.view;
+    ModelClass *m = s.model;
     QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, screenPoint(m, 5.5, 0.5, 1));
     QCOMPARE(m->pickMode, 2);
     QCOMPARE(m->pickKind, 1);
@@ -111,16 +110,15 @@ void TestPicking::nearerPoint()
     QFETCH(double, firstZ);
     QFETCH(double, secondZ);
     QFETCH(int, block);
-    auto win = showWindow();
-    QVERIFY(win);
-    GLWidget *view = win->ui.glWidget;
-    auto *m = new ModelClass;
-    m->meshes.push_back(triangleAt(0, 0, firstZ));
-    m->meshes.push_back(triangleAt(0, 0, secondZ));
+    MeshClass *second = triangleAt(0, 0, secondZ).release();
     // Pulls the other corners of the second triangle away from the first one's.
-    m->meshes[1]->vertices[3] = -1;
-    m->meshes[1]->vertices[7] = -1;
-    showModel(view, m);
+    second->vertices[3] = -1;
+    second->vertices[7] = -1;
+    ModelWindow s = showModelWindow(modelOf({triangleAt(0, 0, firstZ).release(), second}));
+    QVERIFY(s.win);
+    auto &win = s.win;
+    GLWidget *view = s.view;
+    ModelClass *m = s.model;
     QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, screenPoint(m, 0, 0, 0));
     QCOMPARE(m->pickMode, 1);
     QCOMPARE(m->pickKind, 1);
@@ -135,13 +133,13 @@ void TestPicking::nearerPoint()
 // A grid of 3 x 2 x 2 cells seen from +z: the face under the cursor names its cell.
 void TestPicking::gridFace()
 {
-    auto win = showWindow();
-    QVERIFY(win);
-    GLWidget *view = win->ui.glWidget;
-    auto *m = new ModelClass;
     const double lo[3] = {0, 0, 0}, hi[3] = {3, 2, 2};
-    m->grids.push_back(makeGrid(4, 3, 3, lo, hi));
-    showModel(view, m);
+    auto *grid = new ModelClass;
+    grid->grids.push_back(makeGrid(4, 3, 3, lo, hi));
+    ModelWindow s = showModelWindow(grid);
+    QVERIFY(s.win);
+    GLWidget *view = s.view;
+    ModelClass *m = s.model;
     QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, screenPoint(m, 2.5, 1.5, 2));
     QCOMPARE(m->pickKind, 2);
     QCOMPARE(m->pickMode, 2);
@@ -154,12 +152,11 @@ void TestPicking::gridFace()
 // Ctrl-click unmarks it, and the pick itself is dropped.
 void TestPicking::accumulatingPick()
 {
-    auto win = showWindow();
-    QVERIFY(win);
-    GLWidget *view = win->ui.glWidget;
-    auto *m = new ModelClass;
-    m->meshes.push_back(hexahedronRow(3));
-    showModel(view, m);
+    ModelWindow s = showModelWindow(modelOf({hexahedronRow(3).release()}));
+    QVERIFY(s.win);
+    auto &win = s.win;
+    GLWidget *view = s.view;
+    ModelClass *m = s.model;
     m->setMassSelect(true);
     MeshClass &mesh = *m->meshes[0];
     QVERIFY(!mesh.cellSelected);
@@ -183,12 +180,11 @@ void TestPicking::accumulatingPick()
 // A click on empty space clears the current pick and keeps the ruler's first end.
 void TestPicking::emptySpaceKeepsPrevious()
 {
-    auto win = showWindow();
-    QVERIFY(win);
-    GLWidget *view = win->ui.glWidget;
-    auto *m = new ModelClass;
-    m->meshes.push_back(triangleAt(0, 0, 0));
-    showModel(view, m);
+    ModelWindow s = showModelWindow(modelOf({triangleAt(0, 0, 0).release()}));
+    QVERIFY(s.win);
+    auto &win = s.win;
+    GLWidget *view = s.view;
+    ModelClass *m = s.model;
     win->ui.actionRuler->trigger();
     QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, screenPoint(m, 0, 0, 0));
     QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, screenPoint(m, 1, 0, 0));
@@ -204,14 +200,12 @@ void TestPicking::emptySpaceKeepsPrevious()
 // A block whose zone is not shown is not drawn, yet its faces can be picked.
 void TestPicking::hiddenZoneIsPicked()
 {
-    auto win = showWindow();
-    QVERIFY(win);
-    GLWidget *view = win->ui.glWidget;
-    auto *m = new ModelClass;
-    m->meshes.push_back(triangleAt(0, 0, 0));
-    m->meshes.push_back(triangleAt(3, 0, 0));
-    m->meshes[1]->zoneNumber = 1;
-    showModel(view, m);
+    MeshClass *second = triangleAt(3, 0, 0).release();
+    second->zoneNumber = 1;
+    ModelWindow s = showModelWindow(modelOf({triangleAt(0, 0, 0).release(), second}));
+    QVERIFY(s.win);
+    GLWidget *view = s.view;
+    ModelClass *m = s.model;
     m->shownZones = QList<int>{0};
     QVERIFY(!m->isBlockShown(*m->meshes[1]));
     QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, screenPoint(m, 3.25, 0.25, 0));
@@ -291,12 +285,10 @@ void TestPicking::modifiersAndMovement()
 {
     QFETCH(int, modifiers);
     QFETCH(bool, drag);
-    auto win = showWindow();
-    QVERIFY(win);
-    GLWidget *view = win->ui.glWidget;
-    auto *m = new ModelClass;
-    m->meshes.push_back(triangleAt(0, 0, 0));
-    showModel(view, m);
+    ModelWindow s = showModelWindow(modelOf({triangleAt(0, 0, 0).release()}));
+    QVERIFY(s.win);
+    GLWidget *view = s.view;
+    ModelClass *m = s.model;
     const QPoint corner = screenPoint(m, 0, 0, 0);
     const auto keys = Qt::KeyboardModifiers(modifiers);
     QTest::mousePress(view, Qt::LeftButton, keys, corner + QPoint(drag ? 30 : 0, 0));

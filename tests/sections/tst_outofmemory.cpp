@@ -1,7 +1,6 @@
 #include "tests/sections/gridfixture.h"
 #include "tests/support/failingallocation.h"
 #include "tests/support/testsupport.h"
-#include "tests/support/failingnew.h"
 
 #include <QtTest>
 
