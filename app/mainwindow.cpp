@@ -7,8 +7,10 @@
 #include "panels/intersectcontrol.h"
 #include "panels/isocontrol.h"
 #include "panels/materialscontrol.h"
+#include "panels/neighbourscontrol.h"
 #include "panels/objectscontrol.h"
 #include "panels/opacitycontrol.h"
+#include "panels/pointcontrol.h"
 #include "panels/primitivescontrol.h"
 #include "panels/stereo3dcontrol.h"
 #include "panels/pointcontrol.h"
@@ -79,6 +81,7 @@ const PanelRow panelTable[] = {
     {"MaterialsControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
     {"OpacityControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
     {"PrimitivesControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, true},
+    {"NeighboursControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, true},
     {"Stereo3DControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
     {"IsoControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
     {"PointControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
@@ -150,6 +153,8 @@ void Vistrel::createGradientControl() { createControl(&Ui::MainWindow::gradientC
 void Vistrel::closeGradientControl() { closeControl(&Ui::MainWindow::gradientControl); }
 void Vistrel::createZonesControl() { createControl(&Ui::MainWindow::zonesControl); }
 void Vistrel::closeZonesControl() { closeControl(&Ui::MainWindow::zonesControl); }
+void Vistrel::createNeighboursControl() { createControl(&Ui::MainWindow::neighboursControl); }
+void Vistrel::closeNeighboursControl() { closeControl(&Ui::MainWindow::neighboursControl); }
 void Vistrel::createIJKControl() { createControl(&Ui::MainWindow::ijkControl); }
 void Vistrel::closeIJKControl() { closeControl(&Ui::MainWindow::ijkControl); }
 void Vistrel::createIntersectControl() { createControl(&Ui::MainWindow::intersectControl); }

@@ -25,6 +25,8 @@ public:
     void closeGradientControl();
     void createZonesControl();
     void closeZonesControl();
+    void createNeighboursControl();
+    void closeNeighboursControl();
     void createIJKControl();
     void closeIJKControl();
     void createIntersectControl();

@@ -114,6 +114,16 @@
     <message>
         <source>Joint model</source>
         <translation>Объединённая модель</translation>
+        <source>Input Eps:</source>
+        <translation>Введите точность:</translation>
+    </message>
+    <message>
+        <source>Input material number:</source>
+        <translation>Введите номер материала:</translation>
+    </message>
+    <message>
+        <source>Input new material number:</source>
+        <translation>Введите новый номер материала:</translation>
     </message>
     <message>
         <source>Monochrome</source>
@@ -126,6 +136,12 @@
     <message>
         <source>There is no selected elements.</source>
         <translation>Нет выделенных элементов.</translation>
+        <source>Select material</source>
+        <translation>Выбор материала</translation>
+    </message>
+    <message>
+        <source>Splicing model...</source>
+        <translation>Сшивка модели...</translation>
     </message>
     <message>
         <source>Top</source>
@@ -624,6 +640,113 @@
     <message>
         <source>; pt=%1</source>
         <translation>; pt=%1</translation>
+    </message>
+</context>
+<context>
+    <name>NeighboursControl</name>
+    <message>
+        <source>Cell</source>
+        <translation>Ячейка</translation>
+    </message>
+    <message>
+        <source>Cell by number</source>
+        <translation>Ячейка по номеру</translation>
+    </message>
+    <message>
+        <source>Cell num (%1)</source>
+        <translation>Номер ячейки (%1)</translation>
+    </message>
+    <message>
+        <source>Cell type</source>
+        <translation>Тип ячейки</translation>
+    </message>
+    <message>
+        <source>Cells neighbours</source>
+        <translation>Соседи ячеек</translation>
+    </message>
+    <message>
+        <source>Current selection</source>
+        <translation>Текущее выделение</translation>
+    </message>
+    <message>
+        <source>Finding for...</source>
+        <translation>Искать для...</translation>
+    </message>
+    <message>
+        <source>Hexahedron</source>
+        <translation>Гексаэдр</translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <source>I (0..%1)</source>
+        <translation>I (0..%1)</translation>
+    </message>
+    <message>
+        <source>J</source>
+        <translation>J</translation>
+    </message>
+    <message>
+        <source>J (0..%1)</source>
+        <translation>J (0..%1)</translation>
+    </message>
+    <message>
+        <source>Just selected level</source>
+        <translation>Только выбранный уровень</translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>K (0..%1)</source>
+        <translation>K (0..%1)</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Уровень</translation>
+    </message>
+    <message>
+        <source>Level number</source>
+        <translation>Число уровней</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Номер</translation>
+    </message>
+    <message>
+        <source>Piramid</source>
+        <translation>Пирамида</translation>
+    </message>
+    <message>
+        <source>Selected vertex</source>
+        <translation>Выбранная вершина</translation>
+    </message>
+    <message>
+        <source>Tetrahedron</source>
+        <translation>Тетраэдр</translation>
+    </message>
+    <message>
+        <source>Triangle prism</source>
+        <translation>Треугольная призма</translation>
+    </message>
+    <message>
+        <source>Vertex</source>
+        <translation>Вершина</translation>
+    </message>
+    <message>
+        <source>Vertex by number</source>
+        <translation>Вершина по номеру</translation>
+    </message>
+    <message>
+        <source>Zone</source>
+        <translation>Зона</translation>
+    </message>
+    <message>
+        <source>Zone (%1)</source>
+        <translation>Зона (%1)</translation>
     </message>
 </context>
 <context>

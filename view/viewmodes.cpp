@@ -8,6 +8,7 @@
 #include "panels/intersectcontrol.h"
 #include "panels/isocontrol.h"
 #include "panels/materialscontrol.h"
+#include "panels/neighbourscontrol.h"
 #include "panels/opacitycontrol.h"
 #include "panels/primitivescontrol.h"
 
@@ -382,7 +383,8 @@ void GLWidget::closeAllControls()
     if (!mw)
         return;
     using Close = void (Vistrel::*)();
-    static const Close closeRoutines[] = {&Vistrel::closeIJKControl,
+    static const Close closeRoutines[] = {&Vistrel::closeNeighboursControl,
+                                          &Vistrel::closeIJKControl,
                                           &Vistrel::closeOpacityControl,
                                           &Vistrel::closeFunctionControl,
                                           &Vistrel::closeGradientControl,
@@ -475,6 +477,10 @@ void GLWidget::updateInterface()
             ui.actionTransformAllAsActive->setEnabled(false);
             ui.actionMoveAllToSelect->setEnabled(false);
         }
+        if (ui.neighboursControl)
+            ui.neighboursControl->initFields();
+        else
+            mw->createNeighboursControl();
         if (!m->meshes.empty() && m->meshes.front()->cellMaterials) {
             ui.actionMassSelect->setEnabled(true);
             if (!massSelect)
@@ -508,6 +514,7 @@ void GLWidget::updateInterface()
                     ui.actionTransformAllAsActive, ui.actionMoveAllToSelect},
                    false);
         mw->closeIntersectControl();
+        mw->closeNeighboursControl();
         mw->closePrimitivesControl();
     }
     if (m->meshes.empty())
