@@ -114,8 +114,6 @@
     <message>
         <source>Joint model</source>
         <translation>Объединённая модель</translation>
-        <source>Input Eps:</source>
-        <translation>Введите точность:</translation>
     </message>
     <message>
         <source>Input material number:</source>
@@ -136,8 +134,6 @@
     <message>
         <source>There is no selected elements.</source>
         <translation>Нет выделенных элементов.</translation>
-        <source>Select material</source>
-        <translation>Выбор материала</translation>
     </message>
     <message>
         <source>Splicing model...</source>
@@ -192,20 +188,8 @@
         <translation>Введите точность:</translation>
     </message>
     <message>
-        <source>Input material number:</source>
-        <translation>Введите номер материала:</translation>
-    </message>
-    <message>
-        <source>Input new material number:</source>
-        <translation>Введите новый номер материала:</translation>
-    </message>
-    <message>
         <source>Select material</source>
         <translation>Выбор материала</translation>
-    </message>
-    <message>
-        <source>Splicing model...</source>
-        <translation>Сшивка модели...</translation>
     </message>
 </context>
 <context>
