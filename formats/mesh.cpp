@@ -122,7 +122,8 @@ public:
         Field title;
         for (;;) {
             readNextDataLine(in, title, counter);
-            if (containsNoCase(title, "end"))
+            // The end of the file where a section would begin ends the data as "End" does.
+            if (containsNoCase(title, "end") || (title.n == 0 && in.atEnd()))
                 return;
             const MeshSection *section = nullptr;
             for (const MeshSection &s : meshSections)
@@ -314,29 +315,46 @@ bool gridsAsHexahedra(const ModelClass &model)
     return g.I >= 2 && g.J >= 2 && g.K >= 2;
 }
 
-qint64 gridCellCount(const GridClass &g)
+// The lines a grid gives to the section of a cell type: with hexahedra (the first grid spans
+// three axes) its hexahedra, or a flat grid's quadrilaterals; otherwise every cell face as a
+// quadrilateral; and a line grid's segments as edges.
+qint64 gridSectionLines(const GridClass &g, int type, bool hexahedra)
 {
-    return qint64(std::max(g.I - 1, 0)) * std::max(g.J - 1, 0) * std::max(g.K - 1, 0);
-}
-
-// Writes every grid as hexahedra or as quadrilaterals, vertices numbered from offset + 1.
-void writeGridElements(QTextStream &out, const ModelClass &model, bool hexahedra, int offset)
-{
-    for (const auto &grid : model.grids) {
-        if (hexahedra)
-            writeGridHexahedra(out, grid.get(), offset, true);
-        else
-            writeGridQuads(out, grid.get(), offset, true);
-        offset += grid->CountOfVertices;
+    const GridCellShape shape = gridCellShape(g);
+    switch (type) {
+    case CELL_HEXAHEDRON:
+        return hexahedra && shape == GridCellShape::Hexahedra ? gridShapeCellCount(g) : 0;
+    case CELL_QUAD:
+        if (!hexahedra)
+            return gridFaceCount(g);
+        return shape == GridCellShape::Quads ? gridShapeCellCount(g) : 0;
+    case CELL_SEGMENT:
+        return shape == GridCellShape::Segments ? gridShapeCellCount(g) : 0;
+    default:
+        return 0;
     }
 }
 
-qint64 gridElementCount(const ModelClass &model, bool hexahedra)
+// Writes the lines of every grid for the section of a cell type, vertices numbered from
+// offset + 1.
+void writeGridSection(QTextStream &out, const ModelClass &model, int type, bool hexahedra,
+                      int offset)
 {
-    qint64 count = 0;
-    for (const auto &grid : model.grids)
-        count += hexahedra ? gridCellCount(*grid) : grid->countFaceVertices() / 6;
-    return count;
+    for (const auto &grid : model.grids) {
+        if (gridSectionLines(*grid, type, hexahedra) > 0) {
+            if (type == CELL_HEXAHEDRON)
+                writeGridHexahedra(out, grid.get(), offset, true);
+            else if (type == CELL_QUAD)
+                writeGridQuads(out, grid.get(), offset, true);
+            else
+                forEachGridCell(*grid, [&](const int *corners, int n) {
+                    for (int k = 0; k < n; ++k)
+                        out << offset + 1 + corners[k] << ' ';
+                    out << "0\n";
+                });
+        }
+        offset += grid->CountOfVertices;
+    }
 }
 
 bool hasCellArray(const MeshClass &mesh, int type)
@@ -348,6 +366,36 @@ bool hasCellArray(const MeshClass &mesh, int type)
 int materialOf(const MeshClass &mesh, int type, int c)
 {
     return mesh.cellMaterials && mesh.cellMaterials[type] ? mesh.cellMaterials[type][c] : 0;
+}
+
+// Polygons of 5 to 100 corners have no section: they go into the triangles as fans from
+// their first corner.
+constexpr int FIRST_FAN_POLYGON = 5;
+
+qint64 fanTriangleCount(const MeshClass &mesh)
+{
+    qint64 count = 0;
+    for (int t = FIRST_FAN_POLYGON; t <= CELL_MAX_POLYGON; ++t)
+        count += qint64(t - 2) * mesh.cellCount[t];
+    return count;
+}
+
+void writeFanTriangles(QTextStream &out, const ModelClass &model)
+{
+    int offset = 1;
+    for (const auto &m : model.meshes) {
+        const MeshClass &mesh = *m;
+        for (int t = FIRST_FAN_POLYGON; t <= CELL_MAX_POLYGON; ++t) {
+            if (!hasCellArray(mesh, t))
+                continue;
+            const int *v = mesh.cellVertices[t].data();
+            for (int c = 0; c < mesh.cellCount[t]; ++c, v += t)
+                for (int j = 1; j + 1 < t; ++j)
+                    out << v[0] + offset << ' ' << v[j] + offset << ' ' << v[j + 1] + offset << ' '
+                        << materialOf(mesh, t, c) << '\n';
+        }
+        offset += mesh.CountOfVertices;
+    }
 }
 
 // Writes the ".bb" values of every vertex the ".mesh" holds, `fields` per vertex (a block
@@ -368,57 +416,53 @@ void writeBbValues(QTextStream &out, const ModelClass &model, int fields)
         block(*grid);
 }
 
-// The element sections: a model without meshes writes its grids as one section, a model
-// with meshes one section per cell type that has a keyword, its grids joining the
-// hexahedra or the quadrilaterals.
+// The element sections, one per cell type that has a keyword: the mesh cells of the type,
+// the faces of the meshes' pyramids and prisms, the fans of larger polygons and the lines of
+// the grids that belong to the type.
 void writeMeshElements(QTextStream &out, ModelClass &model)
 {
     const bool hexahedra = gridsAsHexahedra(model);
-    if (model.meshes.empty()) {
-        out << (hexahedra ? "Hexahedra\n" : " Quadrilaterals\n")
-            << gridElementCount(model, hexahedra) << '\n';
-        writeGridElements(out, model, hexahedra, 0);
-    } else {
-        int meshVertices = 0;
-        for (const auto &mesh : model.meshes)
-            meshVertices += mesh->CountOfVertices;
-        for (int t = 1; t < CELL_TYPE_COUNT; ++t) {
-            const MeshSection *section = sectionOfType(t);
-            if (!section)
-                continue;
-            qint64 lines = 0;
-            for (const auto &mesh : model.meshes) {
-                lines += mesh->cellCount[t];
-                if (t == CELL_TRIANGLE)
-                    lines += 4 * mesh->cellCount[CELL_PYRAMID] + 2 * mesh->cellCount[CELL_PRISM];
-                if (t == CELL_QUAD)
-                    lines += mesh->cellCount[CELL_PYRAMID] + 3 * mesh->cellCount[CELL_PRISM];
-            }
-            const bool withGrids = (t == CELL_HEXAHEDRON && hexahedra)
-                                || (t == CELL_QUAD && !hexahedra);
-            if (withGrids)
-                lines += gridElementCount(model, hexahedra);
-            if (lines == 0)
-                continue;
-            out << section->title << '\n' << lines << '\n';
-            const int nodes = nodesOf(t);
-            int offset = 1;
-            for (const auto &m : model.meshes) {
-                const MeshClass &mesh = *m;
-                if (hasCellArray(mesh, t)) {
-                    const int *v = mesh.cellVertices[t].data();
-                    for (int c = 0; c < mesh.cellCount[t]; ++c, v += nodes) {
-                        for (int k = 0; k < nodes; ++k)
-                            out << v[k] + offset << ' ';
-                        out << materialOf(mesh, t, c) << '\n';
-                    }
-                }
-                offset += mesh.CountOfVertices;
-            }
-            model.writeMeshVolumeFaces(out, t);
-            if (withGrids)
-                writeGridElements(out, model, hexahedra, meshVertices);
+    int meshVertices = 0;
+    for (const auto &mesh : model.meshes)
+        meshVertices += mesh->CountOfVertices;
+    for (int t = 1; t < CELL_TYPE_COUNT; ++t) {
+        const MeshSection *section = sectionOfType(t);
+        if (!section)
+            continue;
+        qint64 lines = 0;
+        for (const auto &mesh : model.meshes) {
+            lines += mesh->cellCount[t];
+            if (t == CELL_TRIANGLE)
+                lines += 4 * mesh->cellCount[CELL_PYRAMID] + 2 * mesh->cellCount[CELL_PRISM]
+                       + fanTriangleCount(*mesh);
+            if (t == CELL_QUAD)
+                lines += mesh->cellCount[CELL_PYRAMID] + 3 * mesh->cellCount[CELL_PRISM];
         }
+        for (const auto &grid : model.grids)
+            lines += gridSectionLines(*grid, t, hexahedra);
+        if (lines == 0)
+            continue;
+        // A model of grids alone writes the faces of its grids under the title with a blank.
+        const bool gridFaces = model.meshes.empty() && !hexahedra && t == CELL_QUAD;
+        out << (gridFaces ? " " : "") << section->title << '\n' << lines << '\n';
+        const int nodes = nodesOf(t);
+        int offset = 1;
+        for (const auto &m : model.meshes) {
+            const MeshClass &mesh = *m;
+            if (hasCellArray(mesh, t)) {
+                const int *v = mesh.cellVertices[t].data();
+                for (int c = 0; c < mesh.cellCount[t]; ++c, v += nodes) {
+                    for (int k = 0; k < nodes; ++k)
+                        out << v[k] + offset << ' ';
+                    out << materialOf(mesh, t, c) << '\n';
+                }
+            }
+            offset += mesh.CountOfVertices;
+        }
+        model.writeMeshVolumeFaces(out, t);
+        if (t == CELL_TRIANGLE)
+            writeFanTriangles(out, model);
+        writeGridSection(out, model, t, hexahedra, meshVertices);
     }
 }
 

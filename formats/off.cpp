@@ -146,14 +146,33 @@ bool readOffMesh(LineReader &in, int &counter, MeshClass &m)
 
 } // namespace
 
-const char *offKeyword(int extraCount)
+const char *offKeyword(int extraCount, bool firstValueIsFunction)
 {
     if (extraCount == 0)
         return "OFF";
-    if (extraCount == 3 || extraCount == 4)
+    if ((extraCount == 3 || extraCount == 4) && !firstValueIsFunction)
         return "NOFF";
     return "COFF";
 }
+
+namespace {
+
+// Whether the first vertex function of a mesh holds the first extra value of every vertex,
+// as the reader makes of a COFF file (of a NOFF file it makes the colour's hue).
+bool firstValueIsFunction(const MeshClass &m)
+{
+    const int extraCount = m.vertexExtraCount;
+    if (extraCount < 1 || m.CountOfFunctions < 1 || !m.vertFuncs || !m.vertFuncs[0]
+        || m.vertFuncs[0].size() < size_t(m.CountOfVertices)
+        || m.vertexExtras.size() < size_t(m.CountOfVertices) * size_t(extraCount))
+        return false;
+    for (int v = 0; v < m.CountOfVertices; ++v)
+        if (m.vertFuncs[0][size_t(v)] != double(m.vertexExtras[size_t(v) * size_t(extraCount)]))
+            return false;
+    return true;
+}
+
+} // namespace
 
 int ModelClass::loadOFF(const QString &path)
 {
@@ -166,7 +185,10 @@ int ModelClass::loadOFF(const QString &path)
 int ModelClass::saveOFF(const QString &fileName, bool saveColorAsMat, bool saveMatInOFF)
 {
     return writeTextFile(outputPath(fileName, QStringLiteral(".off")), [&](QTextStream &out) {
-        out << offKeyword(meshes.empty() ? 0 : meshes[0]->vertexExtraCount) << '\n';
+        if (meshes.empty())
+            out << offKeyword(0) << '\n';
+        else
+            out << offKeyword(meshes[0]->vertexExtraCount, firstValueIsFunction(*meshes[0])) << '\n';
 
         out << totalVertexCount(*this) << ' ' << writtenFaceCount(*this) << " 0\n";
 

@@ -151,6 +151,14 @@ int ModelClass::saveStarCD(const QString &fileName)
         const char *const tail = "  7\t1\t1\n";
         int cell = 0;
         int base = 1;
+        // A cell of fewer than eight corners repeats its last one, so that it reads back as
+        // a (degenerate) hexahedron.
+        auto writeCell = [&](const int *v, int nodes) {
+            out << "  " << ++cell;
+            for (int k = 0; k < std::max(nodes, 8); ++k)
+                out << "  " << v[std::min(k, nodes - 1)] + base;
+            out << tail;
+        };
         for (const auto &m : meshes) {
             const MeshClass &mesh = *m;
             for (int t = 0; t < CELL_TYPE_COUNT; ++t) {
@@ -159,19 +167,19 @@ int ModelClass::saveStarCD(const QString &fileName)
                     || !mesh.cellVertices[t])
                     continue;
                 const int *v = mesh.cellVertices[t].data();
-                for (int c = 0; c < mesh.cellCount[t]; ++c, v += nodes) {
-                    out << "  " << ++cell;
-                    // A cell of fewer than eight corners repeats its last one, so that it
-                    // reads back as a (degenerate) hexahedron.
-                    for (int k = 0; k < std::max(nodes, 8); ++k)
-                        out << "  " << v[std::min(k, nodes - 1)] + base;
-                    out << tail;
-                }
+                for (int c = 0; c < mesh.cellCount[t]; ++c, v += nodes)
+                    writeCell(v, nodes);
             }
             base += mesh.CountOfVertices;
         }
+        // A grid's hexahedra, or the quadrilaterals of a flat grid and the segments of a
+        // line grid as cells with repeated corners.
         for (const auto &grid : grids) {
-            forEachGridHexahedron(*grid, [&](const int corners[8]) {
+            forEachGridCell(*grid, [&](const int *corners, int n) {
+                if (n < 8) {
+                    writeCell(corners, n);
+                    return;
+                }
                 out << "  " << ++cell << "  ";
                 for (int k = 0; k < 8; ++k)
                     out << (k ? " " : "") << corners[k] + base;

@@ -40,6 +40,23 @@ void readVertexLine(const Field &line, double xyz[3])
     }
 }
 
+// Whether "solid", in any case, stands in the first bytes before a zero byte.
+bool headerSaysSolid(const char head[10])
+{
+    Field start;
+    start.p = head;
+    start.n = int(std::strlen(head));
+    return containsNoCase(start, "solid");
+}
+
+// Whether a line, trimmed, begins with "solid" in any case: the header of a further solid.
+bool startsSolid(const Field &line)
+{
+    Field start = line;
+    start.n = std::min(line.n, 5);
+    return containsNoCase(start, "solid");
+}
+
 } // namespace
 
 bool isBinaryStlWithTextHeader(QIODevice &file)
@@ -106,7 +123,7 @@ int ModelClass::loadSTL(const QString &path)
     mesh->zoneNumber = 0;
     char head[10] = {};
     file.read(head, 9);
-    const bool text = std::strstr(head, "solid") && !isBinaryStlWithTextHeader(file);
+    const bool text = headerSaysSolid(head) && !isBinaryStlWithTextHeader(file);
     int result;
     if (text) {
         if (!file.seek(0))
@@ -185,7 +202,8 @@ int ModelClass::loadTextSTL(LineReader &in, MeshClass *mesh)
             Field last;
             readNextDataLine(in, last, counter);
             const QStringList pieces = QString::fromUtf8(last.p, last.n)
-                                           .split(QStringLiteral("solid"), Qt::SkipEmptyParts);
+                                           .split(QStringLiteral("solid"), Qt::SkipEmptyParts,
+                                                  Qt::CaseInsensitive);
             mesh->name = pieces.isEmpty() ? QString() : pieces.first();
             allocateOrThrow(mesh->cellVertices, CELL_TYPE_COUNT);
             HeapArray<int> &corners = mesh->cellVertices[CELL_TRIANGLE];
@@ -197,10 +215,21 @@ int ModelClass::loadTextSTL(LineReader &in, MeshClass *mesh)
                 readNextDataLine(in, last, counter);
                 return last.n > 0 && !containsNoCase(last, "endsolid");
             };
+            // Every solid of the file goes into the one mesh, in file order (surface files
+            // hold one solid per patch).
             // (The line is looked at before atEnd(), which may refill the reader's buffer.)
-            while (!containsNoCase(last, "endsolid") && !in.atEnd()) {
-                if (!next() || !next()) // facet, outer loop
+            for (;;) {
+                if (containsNoCase(last, "endsolid")) {
+                    readNextDataLine(in, last, counter);
+                    if (!startsSolid(last))
+                        break;
+                    continue;
+                }
+                if (in.atEnd())
                     break;
+                // A facet cut short by the end of its solid or of the file is dropped.
+                if (!next() || !next()) // facet, outer loop
+                    continue;
                 size_t v = 0;
                 for (; v < 3 && next(); ++v) {
                     reserveOrThrow(mesh->vertices, (count + v + 1) * 3);
@@ -209,7 +238,7 @@ int ModelClass::loadTextSTL(LineReader &in, MeshClass *mesh)
                     corners[count + v] = int(count + v);
                 }
                 if (v < 3)
-                    break; // an unfinished facet is dropped
+                    continue;
                 count += 3;
                 if (count > size_t(std::numeric_limits<int>::max() - 3))
                     throw ERROR_NO_MEMORY;

@@ -12,7 +12,9 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -93,6 +95,66 @@ int firstValue(const QString &text)
         if (!part.isEmpty())
             return part.toInt();
     return 0;
+}
+
+// Whether the corners at the given places of a cell are all different.
+bool distinctCorners(const int *v, std::initializer_list<int> places)
+{
+    for (auto a = places.begin(); a != places.end(); ++a)
+        for (auto b = a + 1; b != places.end(); ++b)
+            if (v[*a] == v[*b])
+                return false;
+    return true;
+}
+
+// The cell a brick stands for: a pyramid written as a b c d e e e e, a prism as
+// a b c c d e f f (the format's convention for them), else a hexahedron.
+int brickCellType(const int *v)
+{
+    if (v[5] == v[4] && v[6] == v[4] && v[7] == v[4] && distinctCorners(v, {0, 1, 2, 3, 4}))
+        return CELL_PYRAMID;
+    if (v[3] == v[2] && v[7] == v[6] && distinctCorners(v, {0, 1, 2, 4, 5, 6}))
+        return CELL_PRISM;
+    return CELL_HEXAHEDRON;
+}
+
+// Moves the bricks of a mesh that stand for pyramids and prisms into those cell types, in
+// their order, with their own corners; materials stay 0.
+void splitCollapsedBricks(MeshClass &m)
+{
+    const int bricks = m.cellCount[CELL_HEXAHEDRON];
+    const int *v = m.cellVertices[CELL_HEXAHEDRON].data();
+    int counts[CELL_TYPE_COUNT] = {};
+    for (int c = 0; c < bricks; ++c)
+        ++counts[brickCellType(v + 8 * size_t(c))];
+    if (counts[CELL_HEXAHEDRON] == bricks)
+        return;
+    static const int pyramidCorners[] = {0, 1, 2, 3, 4};
+    static const int prismCorners[] = {0, 1, 2, 4, 5, 6};
+    HeapArray<int> hexahedra;
+    allocateOrThrow(hexahedra, size_t(counts[CELL_HEXAHEDRON]) * 8);
+    for (int t : {CELL_PYRAMID, CELL_PRISM}) {
+        allocateOrThrow(m.cellVertices[t], size_t(counts[t]) * size_t(nodesOf(t)));
+        allocateOrThrow(m.cellMaterials[t], size_t(counts[t]));
+        m.cellCount[t] = counts[t];
+    }
+    int placed[CELL_TYPE_COUNT] = {};
+    for (int c = 0; c < bricks; ++c) {
+        const int *brick = v + 8 * size_t(c);
+        const int t = brickCellType(brick);
+        const int slot = placed[t]++;
+        if (t == CELL_HEXAHEDRON) {
+            std::copy_n(brick, 8, hexahedra.data() + 8 * size_t(slot));
+            continue;
+        }
+        const int *corners = t == CELL_PYRAMID ? pyramidCorners : prismCorners;
+        const int nodes = nodesOf(t);
+        for (int k = 0; k < nodes; ++k)
+            m.cellVertices[t][size_t(slot) * size_t(nodes) + size_t(k)] = brick[corners[k]];
+    }
+    m.cellVertices[CELL_HEXAHEDRON] = std::move(hexahedra);
+    allocateOrThrow(m.cellMaterials[CELL_HEXAHEDRON], size_t(counts[CELL_HEXAHEDRON]));
+    m.cellCount[CELL_HEXAHEDRON] = counts[CELL_HEXAHEDRON];
 }
 
 bool hasDigit(const QString &text)
@@ -213,13 +275,6 @@ void writeNodeLines(QTextStream &out, const BasicClass &block)
     }
 }
 
-// Cell types written as FEPOLYGON zones, whose element lines are padded to eight ids.
-bool isPolygonZone(int cellType)
-{
-    return cellType != CELL_TRIANGLE && cellType != CELL_QUAD && cellType != CELL_TETRAHEDRON
-        && cellType != CELL_HEXAHEDRON;
-}
-
 } // namespace
 
 // The lines of one Tecplot file, with the tokens of the current line and the next token to
@@ -268,12 +323,36 @@ struct DatInput : TextInput {
             need(!ended(), ERROR_UNKNOWN);
         }
     }
+    // Whether the line begins a zone record: the word ZONE (not ZONETYPE) at its start.
+    bool startsZone() const
+    {
+        return line.n >= 4 && containsNoCase(Field{line.p, 4}, "zone")
+            && (line.n == 4 || !std::isalpha(static_cast<unsigned char>(line.p[4])));
+    }
+    // Whether the line holds values: its first token holds no letter other than e and E.
+    bool isDataLine()
+    {
+        takeTokens();
+        return !tokens.isEmpty() && !patterns().headerToken.match(tokens[0].text()).hasMatch();
+    }
+    // Reads the lines of a zone's header until `found` holds for the current one, testing it
+    // first. A header whose key is not found before the zone's values or the next zone
+    // begin was not taken whole: code 1, as at the end of the input, rather than a zone
+    // read from the lines of another.
+    template <class Test>
+    void seekInHeader(Test found)
+    {
+        while (!found()) {
+            next();
+            need(!ended() && !startsZone() && !isDataLine(), ERROR_UNKNOWN);
+        }
+    }
     // I, J and K of an ordered zone (step over lines to the first "I="); -1 when absent.
     void readSizes(qint64 sizes[3])
     {
         const Patterns &p = patterns();
         sizes[0] = sizes[1] = sizes[2] = -1;
-        seek([&] { return matches(p.anyI); });
+        seekInHeader([&] { return matches(p.anyI); });
         for (int a = 0; a < 3; ++a) {
             const QString part = partTwo(text(), p.axisKey[a]);
             if (part.isNull())
@@ -283,15 +362,56 @@ struct DatInput : TextInput {
     }
 };
 
+namespace {
+
+// How the cells of a type are written: the zone type, the ids of an element line (taken
+// from the cell's corners in `corners` order, else in their own order with the last one
+// repeated), and whether polygons go as triangle fans or as padded FEPOLYGON lines.
+struct TecplotElements {
+    int cellType; // 0: any other
+    const char *zoneType;
+    int ids;
+    const int *corners;
+    bool fan;
+    bool padded;
+};
+
+// Pyramids and prisms are bricks with repeated corners, the format's own convention.
+const int pyramidAsBrick[8] = {0, 1, 2, 3, 4, 4, 4, 4};
+const int prismAsBrick[8] = {0, 1, 2, 2, 3, 4, 5, 5};
+
+const TecplotElements tecplotForms[] = {
+    {CELL_TRIANGLE, "FETRIANGLE", 3, nullptr, false, false},
+    {CELL_QUAD, "FEQUADRILATERAL", 4, nullptr, false, false},
+    {CELL_TETRAHEDRON, "FETETRAHEDRON", 4, nullptr, false, false},
+    {CELL_PYRAMID, "FEBRICK", 8, pyramidAsBrick, false, false},
+    {CELL_PRISM, "FEBRICK", 8, prismAsBrick, false, false},
+    {CELL_HEXAHEDRON, "FEBRICK", 8, nullptr, false, false},
+};
+const TecplotElements polygonFans = {0, "FETRIANGLE", 3, nullptr, true, false};
+const TecplotElements paddedPolygons = {0, "FEPOLYGON", 8, nullptr, false, true};
+
+const TecplotElements &tecplotElements(int cellType)
+{
+    for (const TecplotElements &f : tecplotForms)
+        if (f.cellType == cellType)
+            return f;
+    return cellType >= 5 && cellType <= CELL_MAX_POLYGON ? polygonFans : paddedPolygons;
+}
+
+// "ZONE ", and the zone's title with the separator before the next key when it has one.
+void writeZoneTitle(QTextStream &out, const QString &title)
+{
+    out << "ZONE ";
+    if (!title.isEmpty())
+        out << "T=\"" << title << "\", ";
+}
+
+} // namespace
+
 const char *tecplotZoneType(int cellType)
 {
-    switch (cellType) {
-    case CELL_TRIANGLE: return "FETRIANGLE";
-    case CELL_QUAD: return "FEQUADRILATERAL";
-    case CELL_TETRAHEDRON: return "FETETRAHEDRON";
-    case CELL_HEXAHEDRON: return "FEBRICK";
-    default: return "FEPOLYGON";
-    }
+    return tecplotElements(cellType).zoneType;
 }
 
 void ModelClass::readBlockValues(GridClass &grid, DatInput &input, const QVector<int> &cellNumbers,
@@ -449,6 +569,10 @@ int ModelClass::loadDAT(const QString &path)
                                           + input.text() + QLatin1Char('"');
 
                 // Zone start: the title stands on a line of its own before the sizes or the type.
+                // The values of a zone that built nothing are passed over; a second zone
+                // record before the sizes or the type means that the first one's keys stand
+                // where the reader does not take them.
+                bool zoneRecord = input.startsZone();
                 while (!input.matches(p.zoneI) && !input.matches(p.et) && !input.contains("ZONETYPE")
                        && !input.in.atEnd()) {
                     if (input.matches(p.title)) {
@@ -461,6 +585,10 @@ int ModelClass::loadDAT(const QString &path)
                     }
                     input.next();
                     need(!input.ended(), ERROR_UNKNOWN);
+                    if (input.startsZone()) {
+                        need(!zoneRecord, ERROR_UNKNOWN);
+                        zoneRecord = true;
+                    }
                 }
 
                 if (input.contains("ZONETYPE") || input.matches(p.et)) {
@@ -487,7 +615,7 @@ int ModelClass::loadDAT(const QString &path)
                     need(sizes[0] != -1 || sizes[1] != -1 || sizes[2] != -1, ERROR_NO_POINTS);
                 } else {
                     while (nodeCount == -1 || elementCount == -1) {
-                        input.seek([&] {
+                        input.seekInHeader([&] {
                             return input.contains("NODES") || input.contains("ELEMENTS")
                                 || input.matches(p.n) || input.matches(p.e);
                         });
@@ -499,14 +627,15 @@ int ModelClass::loadDAT(const QString &path)
                         if (part.isNull()) {
                             // The key in another spelling than the pattern's: look further on.
                             input.next();
-                            need(!input.ended(), ERROR_UNKNOWN);
+                            need(!input.ended() && !input.startsZone() && !input.isDataLine(),
+                                 ERROR_UNKNOWN);
                             continue;
                         }
                         (nodes ? nodeCount : elementCount) = firstValue(part);
                         input.setText(input.text().remove(key));
                     }
                     if (zoneType == FEPOLYGON || zoneType == FEPOLYHEDRAL)
-                        input.seek([&] { return input.contains("FACES"); });
+                        input.seekInHeader([&] { return input.contains("FACES"); });
                 }
 
                 // Zone header lines: up to the first line whose first token is a number.
@@ -635,10 +764,14 @@ int ModelClass::loadDAT(const QString &path)
                         input.next();
                         input.takeTokens();
                     }
+                    if (cellType == CELL_HEXAHEDRON)
+                        splitCollapsedBricks(m);
                 }
                 // A zone that moved nothing on would be read again for ever.
                 need(input.counter != startCounter, ERROR_UNKNOWN);
             }
+            // A file without a zone that gave a block has no points.
+            need(zoneCounter > 0, ERROR_NO_POINTS);
 
             // The coordinate names are taken out once, however many zones used them.
             const int coordinateNames = std::max(finiteNamesTaken ? 3 : 0, largestCoordinates);
@@ -669,10 +802,8 @@ int ModelClass::loadDAT(const QString &path)
 int ModelClass::writeTecplotZones(QTextStream &out)
 {
     for (const auto &g : grids) {
-        out << "ZONE ";
-        if (!g->name.isEmpty())
-            out << " T=\"" << g->name << '"';
-        out << " I=" << g->I << " J=" << g->J << " K=" << g->K << " DATAPACKING=POINT\n";
+        writeZoneTitle(out, g->name);
+        out << "I=" << g->I << ", J=" << g->J << ", K=" << g->K << ", DATAPACKING=POINT\n";
         writeNodeLines(out, *g);
     }
     return 0;
@@ -693,23 +824,25 @@ int ModelClass::saveDAT(const QString &fileName)
             for (int t = 0; t < CELL_TYPE_COUNT; ++t) {
                 if (m->cellCount[t] == 0 || !m->cellVertices || !m->cellVertices[t])
                     continue;
-                out << "ZONE ";
-                if (!m->name.isEmpty())
-                    out << "T=\"" << m->name << '"';
-                out << "NODES=" << m->CountOfVertices << " ELEMENTS=" << m->cellCount[t]
-                    << " DATAPACKING=POINT, ZONETYPE=" << tecplotZoneType(t);
-                if (isPolygonZone(t))
+                const TecplotElements &form = tecplotElements(t);
+                const qint64 elements = qint64(m->cellCount[t]) * (form.fan ? t - 2 : 1);
+                writeZoneTitle(out, m->name);
+                out << "NODES=" << m->CountOfVertices << ", ELEMENTS=" << elements
+                    << ", DATAPACKING=POINT, ZONETYPE=" << form.zoneType;
+                if (form.padded)
                     out << ", FACES = " << m->cellCount[t];
                 out << '\n';
                 writeNodeLines(out, *m);
                 const int n = nodesOf(t);
-                const bool padded = isPolygonZone(t);
                 const int *ids = m->cellVertices[t].data();
                 for (int c = 0; c < m->cellCount[t]; ++c, ids += n) {
-                    for (int k = 0; k < n; ++k)
-                        out << ids[k] + 1 << ' ';
-                    for (int k = n; padded && k < 8; ++k)
-                        out << ids[n - 1] + 1 << ' ';
+                    if (form.fan) {
+                        for (int j = 1; j + 1 < n; ++j)
+                            out << ids[0] + 1 << ' ' << ids[j] + 1 << ' ' << ids[j + 1] + 1 << " \n";
+                        continue;
+                    }
+                    for (int k = 0; k < form.ids; ++k)
+                        out << ids[form.corners ? form.corners[k] : std::min(k, n - 1)] + 1 << ' ';
                     out << '\n';
                 }
             }

@@ -38,10 +38,14 @@ struct VtkCell {
     int ids;
 };
 
+// A polygon (type 7) takes as many ids as its cell has, 3 to 100, as the cell type of that
+// many corners; its row gives the fewest.
+constexpr int VTK_POLYGON = 7;
 const VtkCell readableCells[] = {
-    {5, CELL_TRIANGLE, 3},       {9, CELL_QUAD, 4},     {10, CELL_TETRAHEDRON, 4},
-    {11, CELL_HEXAHEDRON, 8},    {12, CELL_HEXAHEDRON, 8}, {13, CELL_PRISM, 6},
-    {14, CELL_PYRAMID, 5},
+    {1, CELL_POINT, 1},          {3, CELL_SEGMENT, 2},     {5, CELL_TRIANGLE, 3},
+    {VTK_POLYGON, CELL_TRIANGLE, 3},                       {9, CELL_QUAD, 4},
+    {10, CELL_TETRAHEDRON, 4},   {11, CELL_HEXAHEDRON, 8}, {12, CELL_HEXAHEDRON, 8},
+    {13, CELL_PRISM, 6},         {14, CELL_PYRAMID, 5},
 };
 
 const VtkCell *readableCell(int vtkType)
@@ -50,6 +54,22 @@ const VtkCell *readableCell(int vtkType)
         if (c.vtkType == vtkType)
             return &c;
     return nullptr;
+}
+
+// The cell a file's cell of a VTK type and id count becomes; false when it is left out.
+bool cellOf(int vtkType, size_t idCount, VtkCell &cell)
+{
+    const VtkCell *known = readableCell(vtkType);
+    if (!known || idCount < size_t(known->ids))
+        return false;
+    cell = *known;
+    if (vtkType == VTK_POLYGON) {
+        if (idCount > size_t(CELL_MAX_POLYGON))
+            return false;
+        cell.cellType = int(idCount);
+        cell.ids = int(idCount);
+    }
+    return true;
 }
 
 // An upper bound for the values the rest of the input can hold (a byte each), against which
@@ -86,6 +106,16 @@ int truncateToInt(double v)
     if (v <= double(INT_MIN))
         return INT_MIN;
     return int(v);
+}
+
+// A function's name as the one word a SCALARS record has for it: blanks become "_"; a
+// function without a name is called after its number.
+QString scalarsName(QString name, int function)
+{
+    for (QChar &c : name)
+        if (c.isSpace())
+            c = QLatin1Char('_');
+    return name.isEmpty() ? QStringLiteral("function%1").arg(function) : name;
 }
 
 } // namespace
@@ -509,18 +539,19 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
                     const size_t end = c + 1 < cellStarts.n ? size_t(cellStarts.a[c + 1]) : cellIds.n;
                     return end - size_t(cellStarts.a[c]);
                 };
-                // Which cells are built; the others are left out without shifting the rest.
-                HeapArray<const VtkCell *> built;
+                // Which cells are built (a cell type of 0 marks one left out, without
+                // shifting the rest).
+                HeapArray<VtkCell> built;
                 allocateOrThrow(built, cells);
                 for (size_t c = 0; c < cells; ++c) {
-                    const VtkCell *cell = readableCell(cellTypes.a[c]);
-                    if (!cell || idCount(c) < size_t(cell->ids)) {
+                    VtkCell cell{};
+                    if (!cellOf(cellTypes.a[c], idCount(c), cell)) {
                         qDebug().noquote() << "Unknow element in VTK! line:" << c << "elem"
                                            << cellTypes.a[c];
                         continue;
                     }
                     built[c] = cell;
-                    ++m.cellCount[cell->cellType];
+                    ++m.cellCount[cell.cellType];
                 }
                 const int listCount = int(cellLists.size());
                 const bool asFuncs = listCount > 0 && asCellFunc;
@@ -544,8 +575,8 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
                 }
                 int placed[CELL_TYPE_COUNT] = {};
                 for (size_t c = 0; c < cells; ++c) {
-                    const VtkCell *cell = built[c];
-                    if (!cell)
+                    const VtkCell *cell = &built[c];
+                    if (cell->cellType == 0)
                         continue;
                     const int t = cell->cellType;
                     const size_t slot = size_t(placed[t]++);
@@ -592,8 +623,15 @@ int ModelClass::saveVTK(const QString &fileName)
             out << realText(p[0]) << ' ' << realText(p[1]) << ' ' << realText(p[2]) << '\n';
         });
 
-        auto gridCells = [](const GridClass &g) {
-            return qint64(std::max(g.I - 1, 0)) * std::max(g.J - 1, 0) * std::max(g.K - 1, 0);
+        // A grid's cells in its shape: hexahedra, or the quadrilaterals of a flat grid, or
+        // the segments of a line.
+        auto gridCells = [](const GridClass &g) { return gridShapeCellCount(g); };
+        auto gridVtkType = [](const GridClass &g) {
+            switch (gridCellShape(g)) {
+            case GridCellShape::Segments: return vtkCellType(CELL_SEGMENT);
+            case GridCellShape::Quads: return vtkCellType(CELL_QUAD);
+            default: return vtkCellType(CELL_HEXAHEDRON);
+            }
         };
         auto hasCells = [](const MeshClass &m, int t) {
             return m.cellCount[t] > 0 && m.cellVertices && m.cellVertices[t];
@@ -608,7 +646,7 @@ int ModelClass::saveVTK(const QString &fileName)
                 }
         for (const auto &g : grids) {
             cellCount += gridCells(*g);
-            idTotal += 8 * gridCells(*g);
+            idTotal += qint64(gridCellShape(*g)) * gridCells(*g);
         }
         if (cellCount > 0) {
             out << "CELLS " << cellCount << ' ' << cellCount + idTotal << '\n';
@@ -629,7 +667,12 @@ int ModelClass::saveVTK(const QString &fileName)
                 first += m->CountOfVertices;
             }
             for (const auto &g : grids) {
-                writeGridHexahedra(out, g.get(), first - 1, false);
+                forEachGridCell(*g, [&](const int *corners, int n) {
+                    out << n;
+                    for (int k = 0; k < n; ++k)
+                        out << ' ' << first + corners[k];
+                    out << '\n';
+                });
                 first += g->CountOfVertices;
             }
             out << "CELL_TYPES " << cellCount << '\n';
@@ -640,7 +683,7 @@ int ModelClass::saveVTK(const QString &fileName)
                             out << vtkCellType(t) << '\n';
             for (const auto &g : grids)
                 for (qint64 c = gridCells(*g); c > 0; --c)
-                    out << "12\n";
+                    out << gridVtkType(*g) << '\n';
         }
 
         // One run of values per function over the points of every block; a block without
@@ -653,7 +696,7 @@ int ModelClass::saveVTK(const QString &fileName)
         if (functionCount > 0) {
             out << "POINT_DATA " << pointCount << '\n';
             for (int f = 0; f < functionCount; ++f) {
-                const QString fname = vertexFunctionNames.value(f, QStringLiteral("function%1").arg(f));
+                const QString fname = scalarsName(vertexFunctionNames.value(f), f);
                 out << "SCALARS " << fname << " float\nLOOKUP_TABLE default\n";
                 for (const BasicClass *b : blocks) {
                     const bool has = f < b->CountOfFunctions && size_t(f) < b->vertFuncs.size()

@@ -74,13 +74,6 @@ const VolumeFaces volumeFaces[] = {
       {4, false, {5, 6, 2, 1}}, {4, false, {6, 7, 3, 2}}, {4, false, {7, 4, 0, 3}}}},
 };
 
-qint64 gridFaceCount(const GridClass &g)
-{
-    const qint64 i1 = std::max(g.I - 1, 0), j1 = std::max(g.J - 1, 0), k1 = std::max(g.K - 1, 0);
-    const qint64 i = std::max(g.I, 0), j = std::max(g.J, 0), k = std::max(g.K, 0);
-    return i1 * j1 * k + i1 * j * k1 + i * j1 * k1;
-}
-
 bool hasCells(const MeshClass &mesh, int type)
 {
     return mesh.cellCount[type] > 0 && mesh.cellVertices && size_t(type) < mesh.cellVertices.size()
@@ -95,6 +88,13 @@ const int *materialsOf(const MeshClass &mesh, int type, bool withMaterials)
 }
 
 } // namespace
+
+qint64 gridFaceCount(const GridClass &g)
+{
+    const qint64 i1 = std::max(g.I - 1, 0), j1 = std::max(g.J - 1, 0), k1 = std::max(g.K - 1, 0);
+    const qint64 i = std::max(g.I, 0), j = std::max(g.J, 0), k = std::max(g.K, 0);
+    return i1 * j1 * k + i1 * j * k1 + i * j1 * k1;
+}
 
 qint64 writtenFaceCount(const ModelClass &model)
 {
@@ -199,4 +199,19 @@ void writeGridHexahedra(QTextStream &out, GridClass *grid, int offset, bool mesh
             out << (c ? " " : "") << first + corners[c];
         out << (meshForm ? " 0\n" : "\n");
     });
+}
+
+GridCellShape gridCellShape(const GridClass &g)
+{
+    const int spanned = (g.I >= 2) + (g.J >= 2) + (g.K >= 2);
+    static const GridCellShape shapes[] = {GridCellShape::None, GridCellShape::Segments,
+                                           GridCellShape::Quads, GridCellShape::Hexahedra};
+    return shapes[spanned];
+}
+
+qint64 gridShapeCellCount(const GridClass &g)
+{
+    if (gridCellShape(g) == GridCellShape::None)
+        return 0;
+    return qint64(std::max(g.I - 1, 1)) * std::max(g.J - 1, 1) * std::max(g.K - 1, 1);
 }

@@ -19,6 +19,8 @@ QString floatText(float value);
 // A real in a text stream's default form: six significant digits, as %g would write it.
 QString realText(double value);
 
+// Number of cell faces of a grid, inner faces included (the faces forEachGridFace gives).
+qint64 gridFaceCount(const GridClass &g);
 // Number of lines ModelClass::writeFaces writes for the model.
 qint64 writtenFaceCount(const ModelClass &model);
 
@@ -73,4 +75,43 @@ void forEachGridHexahedron(const GridClass &g, Cell cell)
                     g.vertexIndex(i + 1, j + 1, k), g.vertexIndex(i, j + 1, k)};
                 cell(corners);
             }
+}
+
+// The cells a grid is written with: hexahedra when it spans three axes, quadrilaterals when
+// it is flat (two axes of two or more vertices), segments when it is a line, none for a
+// single vertex.
+enum class GridCellShape { None = 0, Segments = 2, Quads = 4, Hexahedra = 8 };
+GridCellShape gridCellShape(const GridClass &g);
+// Number of cells of that shape.
+qint64 gridShapeCellCount(const GridClass &g);
+
+// Calls cell(corners, count) with the local vertex numbers of every cell of the grid in its
+// shape: the hexahedra of forEachGridHexahedron, the faces of forEachGridFace (the only faces
+// a flat grid has) or the segments along a line grid.
+template <class Cell>
+void forEachGridCell(const GridClass &g, Cell cell)
+{
+    switch (gridCellShape(g)) {
+    case GridCellShape::Hexahedra:
+        forEachGridHexahedron(g, [&](const int corners[8]) { cell(corners, 8); });
+        break;
+    case GridCellShape::Quads:
+        forEachGridFace(g, [&](int a, int b, int c, int d) {
+            const int corners[4] = {a, b, c, d};
+            cell(corners, 4);
+        });
+        break;
+    case GridCellShape::Segments: {
+        // The other two sizes are 1: the vertices along the line are `stride` apart.
+        const int length = g.I >= 2 ? g.I : g.J >= 2 ? g.J : g.K;
+        const int stride = g.I >= 2 ? 1 : g.J >= 2 ? g.I : g.I * g.J;
+        for (int s = 0; s + 1 < length; ++s) {
+            const int corners[2] = {s * stride, (s + 1) * stride};
+            cell(corners, 2);
+        }
+        break;
+    }
+    case GridCellShape::None:
+        break;
+    }
 }

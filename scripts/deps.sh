@@ -3,8 +3,11 @@
 # Usage: scripts/deps.sh [extra packages...]
 set -euo pipefail
 
+# python3-meshio and assimp-utils are test tools only: other programs' readers of the VTK,
+# Tecplot and OFF files the writers write.
 PACKAGES=(g++ make cmake qtbase5-dev libqt5opengl5-dev qttools5-dev-tools qttools5-dev
           qttranslations5-l10n libgl2ps-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth
+          python3-meshio assimp-utils
           "$@")
 
 missing=()

@@ -39,12 +39,10 @@ int GLWidget::loadModel(const QString &path)
     model->drawAllPoints = settings.drawAllPoints;
     model->shade_type = settings.shade_type;
     model->func_isolines = settings.func_isolines;
-    const int code = model->loadFile(path, &settings);
+    int code = model->loadFile(path, &settings);
     ui.statusbar->showMessage(tr("Preparing data for draw..."));
     makeCurrent();
-    if (code != 0) {
-        delete model;
-    } else {
+    if (code == 0) {
         massSelect = false;
         model->setViewEdges(0);
         if (ui.actionViewContourEdges->isChecked())
@@ -54,7 +52,13 @@ int GLWidget::loadModel(const QString &path)
         model->setViewPoint(ui.actionViewPoint->isChecked());
         ui.statusbar->showMessage(tr("Drawing..."));
         model->setListBase(displayListCounter);
-        model->prepareData();
+        // A model whose data cannot be prepared (a cell naming a vertex its block does not
+        // have, a grid with nothing to draw) fails to open like an unreadable file.
+        code = model->prepareData();
+    }
+    if (code != 0) {
+        delete model;
+    } else {
         if (settings.visOnlyOneModel && modelList.count() > 1) {
             for (int i = 1; i < modelList.count(); ++i) {
                 if (modelList.at(i)->isVisible())

@@ -24,6 +24,8 @@ enum Model {
     TwoTriangleMeshes,
     Grid221,
     Triangle,
+    Grid411,
+    GridsOfEveryShape, // 2x2x2, 3x3x1 and 4x1x1
 };
 
 enum Writer { Mesh, Ply, Obj, TextStl, BinaryStl, StarCD };
@@ -71,6 +73,14 @@ void build(ModelClass &model, int which)
         break;
     case Triangle:
         setCells(*addMesh(model, 3), 3, {0, 1, 2});
+        break;
+    case Grid411:
+        addGrid(model, 4, 1, 1);
+        break;
+    case GridsOfEveryShape:
+        addGrid(model, 2, 2, 2);
+        addGrid(model, 3, 3, 1);
+        addGrid(model, 4, 1, 1);
         break;
     }
     model.setName(QStringLiteral("part"));
@@ -165,9 +175,24 @@ private slots:
             << meshHeader + "9\n" + meshVertexLines(9)
                    + " Quadrilaterals\n4\n1 2 5 4 0\n4 5 8 7 0\n2 3 6 5 0\n5 6 9 8 0\nEnd\n"
             << true << -1;
-        QTest::newRow("MESH leaves out points and polygons of 5 corners or more")
+        // Points have no section; polygons of 5 to 100 corners go as fans from their first
+        // corner into the triangles.
+        QTest::newRow("MESH leaves out points and writes polygons as triangle fans")
             << int(PolygonsAndPoint) << int(Mesh) << ".mesh"
-            << meshHeader + "5\n" + meshVertexLines(5) + "Triangles\n1\n1 2 3 9\nEnd\n" << true << -1;
+            << meshHeader + "5\n" + meshVertexLines(5) + "Triangles\n102\n1 2 3 9\n"
+                   + "1 2 3 0\n1 3 4 0\n1 4 5 0\n" + QByteArray("1 1 1 0\n").repeated(98) + "End\n"
+            << true << -1;
+        QTest::newRow("MESH line 4x1x1 grid") << int(Grid411) << int(Mesh) << ".mesh"
+                                              << meshHeader + "4\n" + meshVertexLines(4)
+                                                     + "Edges\n3\n1 2 0\n2 3 0\n3 4 0\nEnd\n"
+                                              << true << -1;
+        QTest::newRow("MESH grids of every shape")
+            << int(GridsOfEveryShape) << int(Mesh) << ".mesh"
+            << meshHeader + "21\n" + meshVertexLines(8) + meshVertexLines(9) + meshVertexLines(4)
+                   + "Edges\n3\n18 19 0\n19 20 0\n20 21 0\n"
+                     "Quadrilaterals\n4\n9 10 13 12 0\n12 13 16 15 0\n10 11 14 13 0\n13 14 17 16 0\n"
+                     "Hexahedra\n1\n5 6 2 1 7 8 4 3 0\nEnd\n"
+            << true << -1;
         QTest::newRow("PLY hexahedron")
             << int(Hexahedron) << int(Ply) << ".ply"
             << plyHeader + "8" + plyProperties + "6" + plyFaceList
@@ -197,6 +222,16 @@ private slots:
         QTest::newRow("StarCD 3x3x3 grid vertices") << int(Grid333) << int(StarCD) << ".vrt"
                                                     << QByteArray("  1  0  0  0\n  2  1  2  3\n  3  2  4  6\n")
                                                     << false << -1;
+        QTest::newRow("StarCD flat 3x3x1 grid as padded quadrilaterals")
+            << int(Grid331) << int(StarCD) << ".cel"
+            << QByteArray("  1  1  2  5  4  4  4  4  4  7\t1\t1\n  2  4  5  8  7  7  7  7  7  7\t1\t1\n"
+                          "  3  2  3  6  5  5  5  5  5  7\t1\t1\n  4  5  6  9  8  8  8  8  8  7\t1\t1\n")
+            << true << -1;
+        QTest::newRow("StarCD line 4x1x1 grid as padded segments")
+            << int(Grid411) << int(StarCD) << ".cel"
+            << QByteArray("  1  1  2  2  2  2  2  2  2  7\t1\t1\n  2  2  3  3  3  3  3  3  3  7\t1\t1\n"
+                          "  3  3  4  4  4  4  4  4  4  7\t1\t1\n")
+            << true << -1;
         QTest::newRow("StarCD triangle padded")
             << int(Triangle) << int(StarCD) << ".cel"
             << QByteArray("  1  1  2  3  3  3  3  3  3  7\t1\t1\n") << true << -1;

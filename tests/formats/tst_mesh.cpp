@@ -1,5 +1,6 @@
 #include "formats/mesh.h"
 #include "model/modelclass.h"
+#include "tests/formats/formatfixtures.h"
 #include "tests/support/readerkit.h"
 #include "tests/support/testsupport.h"
 
@@ -36,6 +37,13 @@ QVector<double> function(const MeshClass &m, int f)
 int saveMesh(ModelClass &model, const QString &path)
 {
     return model.saveMESH(path, false);
+}
+
+// Saves the model as a MESH file of the given name and reads that file into `back`.
+bool savedAndReadBack(ModelClass &model, const QString &name, ModelClass &back)
+{
+    const QString path = ReaderKit::tempPath(name);
+    return model.saveMESH(path, false) == 0 && back.loadFile(path, nullptr) == 0;
 }
 
 } // namespace
@@ -190,6 +198,69 @@ private slots:
         QCOMPARE(model.prepareData(), 0);
     }
 
+    // Most mesh generators end the file after the last section, without "End": the data are
+    // whole all the same.
+    void endOfFileEndsTheData_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QVector<int>>("triangles");
+        QTest::addColumn<int>("edges");
+        QTest::newRow("after the last section") << vertices3 + "Triangles\n1\n1 2 3 5\n"
+                                                << QVector<int>{0, 1, 2} << 0;
+        QTest::newRow("without a last line break") << vertices3 + "Triangles\n1\n1 2 3 5"
+                                                   << QVector<int>{0, 1, 2} << 0;
+        QTest::newRow("after blank lines and a comment")
+            << vertices3 + "Triangles\n1\n1 2 3 5\n\n   \n# written by a generator\n"
+            << QVector<int>{0, 1, 2} << 0;
+        QTest::newRow("after two sections with a blank line between")
+            << vertices3 + "Edges\n1\n1 2 3\n\nTriangles\n1\n3 2 1 5\n" << QVector<int>{2, 1, 0} << 1;
+        QTest::newRow("after the vertices") << vertices3 << QVector<int>{} << 0;
+    }
+    void endOfFileEndsTheData()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QVector<int>, triangles);
+        QFETCH(int, edges);
+        ModelClass model;
+        QCOMPARE(loadText(model, ".mesh", contents), 0);
+        const MeshClass &m = *model.meshes[0];
+        QCOMPARE(m.CountOfVertices, 3);
+        QCOMPARE(function(m, 0), (QVector<double>{1, 1, 2}));
+        QCOMPARE(m.cellCount[CELL_TRIANGLE], triangles.size() / 3);
+        QCOMPARE(m.cellCount[CELL_SEGMENT], edges);
+        if (!triangles.isEmpty()) {
+            QCOMPARE(QVector<int>(m.cellVertices[3].begin(), m.cellVertices[3].end()), triangles);
+            QCOMPARE(m.cellMaterials[3][0], 5);
+        }
+    }
+
+    // Polygons of 5 corners or more have no section: a dodecahedron comes back as the fans
+    // of its twelve pentagons, with their materials.
+    void polygonsComeBackAsFans()
+    {
+        ModelClass model;
+        QCOMPARE(loadText(model, ".off", FormatFixtures::dodecahedronOff()), 0);
+        MeshClass &pentagons = *model.meshes[0];
+        QCOMPARE(pentagons.cellCount[5], 12);
+        QVERIFY(pentagons.cellMaterials.allocate(CELL_TYPE_COUNT));
+        QVERIFY(pentagons.cellMaterials[5].allocate(12));
+        for (int c = 0; c < 12; ++c)
+            pentagons.cellMaterials[5][size_t(c)] = 20 + c;
+        ModelClass back;
+        QVERIFY(savedAndReadBack(model, "dodecahedron.mesh", back));
+        const MeshClass &m = *back.meshes[0];
+        QCOMPARE(m.CountOfVertices, 20);
+        QCOMPARE(m.cellCount[CELL_TRIANGLE], 36);
+        for (int c = 0; c < 12; ++c)
+            for (int j = 0; j < 3; ++j) {
+                const int *p = pentagons.cellVertices[5].data() + 5 * c;
+                const int *t = m.cellVertices[3].data() + 3 * (3 * c + j);
+                QCOMPARE((QVector<int>{t[0], t[1], t[2]}), (QVector<int>{p[0], p[j + 1], p[j + 2]}));
+                QCOMPARE(m.cellMaterials[3][size_t(3 * c + j)], 20 + c);
+            }
+        QCOMPARE(back.prepareData(), 0);
+    }
+
     void malformed_data()
     {
         ReaderKit::addMalformedColumns();
@@ -211,7 +282,7 @@ private slots:
         row("cut in the vertices", "Vertices\n3\n0 0 0 1\n1 0 0 1\n", 6, 5);
         row("Corners section", vertices3 + "Corners\n1\n1\nEnd\n", 8, 6);
         row("Ridges section", vertices3 + "Ridges\n1\n1\nEnd\n", 8, 6);
-        row("no End", vertices3 + "Triangles\n1\n1 2 3 5\n", 8, 9);
+        row("cut in the elements without End", vertices3 + "Triangles\n2\n1 2 3 5\n", 6, 7);
         row("short triangle line", vertices3 + "Triangles\n1\n1 2 3\nEnd\n", 6, 8);
         row("two Triangles sections", vertices3 + "Triangles\n1\n1 2 3 5\nTriangles\n0\nEnd\n", 1, 9);
         row("huge element count", vertices3 + "Triangles\n2000000000\n1 2 3 5\nEnd\n", 6, 7);
@@ -243,9 +314,9 @@ private slots:
         QVERIFY(log.lines().last().startsWith("CountOfVertices: "));
     }
 
-    // What the writer writes, its reader takes back: cells without a section are left out,
-    // pyramids and prisms come back as their faces, and the values of every block go into
-    // the ".bb".
+    // What the writer writes, its reader takes back: points are left out, pyramids and
+    // prisms come back as their faces, a pentagon as its fan, and the values of every block
+    // go into the ".bb".
     void writtenFileReadsBack()
     {
         ModelClass model;
@@ -262,18 +333,18 @@ private slots:
                 block->vertFuncs[0][size_t(v)] = 0.5 * v;
             block->CountOfFunctions = 1;
         }
-        const QString path = ReaderKit::tempPath("written.mesh");
-        QCOMPARE(model.saveMESH(path, false), 0);
         ModelClass back;
-        QCOMPARE(back.loadFile(path, nullptr), 0);
+        QVERIFY(savedAndReadBack(model, "written.mesh", back));
         const MeshClass &m = *back.meshes[0];
         QCOMPARE(m.CountOfVertices, 10);
         QCOMPARE(m.cellCount[1], 0);
         QCOMPARE(m.cellCount[5], 0);
-        QCOMPARE(m.cellCount[3], 4 + 2);
+        QCOMPARE(m.cellCount[3], 4 + 2 + 3);
         QCOMPARE(m.cellCount[4], 1 + 3 + 1);
         QCOMPARE(m.cellMaterials[3][0], 4); // prisms first
         QCOMPARE(m.cellMaterials[3][5], 3);
+        QCOMPARE(m.cellMaterials[3][6], 0); // then the fan of the pentagon
+        QCOMPARE(m.cellVertices[3][3 * 8 + 1], 3);
         QCOMPARE(back.vertexFunctionNames, QStringList{"Variable0"});
         QCOMPARE(function(m, 0), (QVector<double>{0, 0.5, 1, 1.5, 2, 2.5, 0, 0.5, 1, 1.5}));
         QCOMPARE(back.prepareData(), 0);

@@ -1,6 +1,7 @@
 #include "formats/off.h"
 #include "formats/writerhelpers.h"
 #include "model/modelclass.h"
+#include "tests/formats/peers.h"
 #include "tests/support/readerkit.h"
 #include "tests/support/testsupport.h"
 
@@ -297,14 +298,57 @@ private slots:
             QCOMPARE(back.meshes[0]->vertexExtras[size_t(i)], float(i) / 4);
     }
 
-    void fourColourValuesAreWrittenBack()
+    // A file read and saved keeps its keyword and values: the same model for this reader
+    // and, for COFF, the same colours for other programs.
+    void keywordAndValuesWrittenBack_data()
     {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("line"); // the first vertex line written
+        QTest::newRow("COFF of four colour values") << withExtras("COFF", "0.25 0.5 0.75 1")
+                                                    << QByteArray("0.00000000e+00 0.00000000e+00 0.00000000e+00 "
+                                                                  "2.50000000e-01 5.00000000e-01 7.50000000e-01 "
+                                                                  "1.00000000e+00");
+        QTest::newRow("COFF of three colour values") << withExtras("COFF", "1 0 0")
+                                                     << QByteArray("0.00000000e+00 0.00000000e+00 0.00000000e+00 "
+                                                                   "1.00000000e+00 0.00000000e+00 0.00000000e+00");
+        QTest::newRow("NOFF of three values") << withExtras("NOFF", "0 0 1")
+                                              << QByteArray("0.00000000e+00 0.00000000e+00 0.00000000e+00 "
+                                                            "0.00000000e+00 0.00000000e+00 1.00000000e+00");
+        QTest::newRow("NOFF of four values") << withExtras("NOFF", "0 1 0 1")
+                                             << QByteArray("0.00000000e+00 0.00000000e+00 0.00000000e+00 "
+                                                           "0.00000000e+00 1.00000000e+00 0.00000000e+00 "
+                                                           "1.00000000e+00");
+    }
+    void keywordAndValuesWrittenBack()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, line);
         ModelClass model;
-        QCOMPARE(loadText(model, ".off", withExtras("COFF", "0.25 0.5 0.75 1")), 0);
+        QCOMPARE(loadText(model, ".off", file), 0);
         const QList<QByteArray> lines = savedText(model).split('\n');
-        QCOMPARE(lines[0], QByteArray("NOFF"));
-        QCOMPARE(lines[2], QByteArray("0.00000000e+00 0.00000000e+00 0.00000000e+00 2.50000000e-01 "
-                                      "5.00000000e-01 7.50000000e-01 1.00000000e+00"));
+        QCOMPARE(lines[0], file.left(4));
+        QCOMPARE(lines[2], line);
+        ModelClass back;
+        QCOMPARE(back.loadFile(ReaderKit::tempPath("saved.off"), nullptr), 0);
+        const QString difference = ReaderKit::compareBlocks(model, back);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Another OFF reader takes the saved COFF file's colours as it takes the original's.
+    void peerReadsColours()
+    {
+        if (!Peers::assimpAvailable())
+            return;
+        const QByteArray file = "COFF\n4 2 0\n0 0 0 1 0 0 1\n1 0 0 0 1 0 0.5\n1 1 0 0 0 1 1\n"
+                                "0 1 0 0.25 0.5 0.75 0\n3 0 1 2\n3 0 2 3\n";
+        ModelClass model;
+        QCOMPARE(loadText(model, ".off", file), 0);
+        const QString original = ReaderKit::tempPath("model.off");
+        const QString saved = ReaderKit::tempPath("saved.off");
+        QCOMPARE(model.saveOFF(saved, false, false), 0);
+        const QByteArray expected = Peers::assimpVertexLines(original, ReaderKit::tempPath("original.ply"));
+        QVERIFY2(expected.endsWith("\ncolours\n"), expected.constData());
+        QCOMPARE(Peers::assimpVertexLines(saved, ReaderKit::tempPath("saved.ply")), expected);
     }
 
     void coffValueWrittenBack()

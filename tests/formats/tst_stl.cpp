@@ -104,11 +104,63 @@ private slots:
         ModelClass model;
         QCOMPARE(loadText(model, ".stl", text), 0);
         const MeshClass &m = *model.meshes[0];
-        QCOMPARE(m.CountOfVertices, 1002);
-        QCOMPARE(m.vertices.size(), size_t(3 * 1002));
-        QCOMPARE(m.cellVertices[3].size(), size_t(1002));
+        // The facets of the first solid, then the one of the second.
+        QCOMPARE(m.CountOfVertices, 1005);
+        QCOMPARE(m.vertices.size(), size_t(3 * 1005));
+        QCOMPARE(m.cellVertices[3].size(), size_t(1005));
         QCOMPARE(m.vertices[3 * (3 * 333 + 1)], 333.0);
         QCOMPARE(m.cellVertices[3][1001], 1001);
+        QCOMPARE(m.vertices[3 * 1004], 5.0);
+    }
+
+    // Surface files hold one solid per patch: every solid's facets go into the one mesh in
+    // file order, under the first solid's name; the header is "solid" in any case.
+    void severalSolids_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVector<double>>("firstX"); // x of each facet's first vertex
+        const QByteArray a = textFacet("1 0 0", "1 1 0", "1 1 1");
+        const QByteArray b = textFacet("2 0 0", "2 1 0", "2 1 1");
+        const QByteArray c = textFacet("3 0 0", "3 1 0", "3 1 1");
+        QTest::newRow("two solids") << "solid inlet\n" + a + "endsolid inlet\nsolid wall\n" + b + c
+                                           + "endsolid wall\n"
+                                    << " inlet" << QVector<double>{1, 2, 3};
+        QTest::newRow("three solids, blank lines and comments between")
+            << "solid p1\n" + a + "endsolid p1\n\n# next patch\nsolid p2\n" + b
+                   + "endsolid p2\n   \nsolid p3\n" + c + "endsolid p3"
+            << " p1" << QVector<double>{1, 2, 3};
+        QTest::newRow("solid without facets between") << "solid a\n" + a + "endsolid a\nsolid empty\n"
+                                                             "endsolid empty\nsolid c\n" + c + "endsolid c\n"
+                                                      << " a" << QVector<double>{1, 3};
+        QTest::newRow("header in capitals") << "SOLID PART\n" + a + b + "ENDSOLID PART\n"
+                                            << " PART" << QVector<double>{1, 2};
+        QTest::newRow("header in mixed case, second solid in capitals")
+            << "Solid Mixed\n" + a + "endSolid Mixed\nSOLID TWO\n" + b + "ENDSOLID TWO\n"
+            << " Mixed" << QVector<double>{1, 2};
+        QTest::newRow("lines after the last solid are not read")
+            << "solid a\n" + a + "endsolid a\nnot a solid\n" + b << " a" << QVector<double>{1};
+        QTest::newRow("second solid cut in its facet")
+            << "solid a\n" + a + "endsolid a\nsolid b\n" + b.left(b.indexOf("      vertex 2 1 1"))
+            << " a" << QVector<double>{1};
+    }
+    void severalSolids()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, name);
+        QFETCH(QVector<double>, firstX);
+        ModelClass model;
+        QCOMPARE(loadText(model, ".stl", file), 0);
+        QCOMPARE(model.meshes.size(), size_t(1));
+        const MeshClass &m = *model.meshes[0];
+        QCOMPARE(m.name, name);
+        QCOMPARE(m.cellCount[CELL_TRIANGLE], firstX.size());
+        QCOMPARE(m.CountOfVertices, 3 * firstX.size());
+        for (int f = 0; f < firstX.size(); ++f) {
+            QCOMPARE(m.vertices[size_t(9 * f)], firstX[f]);
+            QCOMPARE(m.cellVertices[CELL_TRIANGLE][size_t(3 * f + 2)], 3 * f + 2);
+        }
+        QCOMPARE(model.prepareData(), 0);
     }
 
     void binary_data()
@@ -119,6 +171,8 @@ private slots:
         QTest::newRow("text header") << binaryStl("made by hand, not solid", {facet1}, 1) << 3;
         QTest::newRow("solid header of the right size")
             << binaryStl("solid part", {facet1, facet1}, 2) << 6;
+        QTest::newRow("SOLID header of the right size")
+            << binaryStl("SOLID PART", {facet1, facet1}, 2) << 6;
         QTest::newRow("no facets") << binaryStl("", {}, 0) << 0;
         QTest::newRow("bytes after the facets") << binaryStl("", {facet1}, 1) + "trailer" << 3;
     }
@@ -150,11 +204,13 @@ private slots:
         addMalformedRow("count of 2^32 - 1", binaryStl("", {facet1}, 0xffffffffu), 6);
         addMalformedRow("cut in a facet", binaryStl("", {facet1}, 1).left(120), 6);
         addMalformedRow("solid header of another size", binaryStl("solid part", {facet1}, 2), 7, 1);
-        addMalformedRow("text without facets", "solid empty\nendsolid empty\n", 7, 2);
+        addMalformedRow("Solid header of another size", binaryStl("Solid part", {facet1}, 2), 7, 1);
+        // (The line after "endsolid", where a further solid would begin, is read too.)
+        addMalformedRow("text without facets", "solid empty\nendsolid empty\n", 7, 3);
         addMalformedRow("text header only", "solid", 7, 1);
         addMalformedRow("text cut in the first facet", cube.left(cube.indexOf("      vertex 1 1 0")), 7, 6);
         addMalformedRow("text facet cut by endsolid",
-                        "solid a\n  facet normal 0 0 1\n    outer loop\n      vertex 0 0 0\nendsolid a\n", 7, 5);
+                        "solid a\n  facet normal 0 0 1\n    outer loop\n      vertex 0 0 0\nendsolid a\n", 7, 6);
         addMalformedRow("text cut in the second facet", cube.left(cube.lastIndexOf("vertex")), 0, -1, 0);
         addMalformedRow("vertex line of two words", QByteArray(cube).replace("vertex 1 0 0", "vertex 1"), 0, -1, 0);
     }

@@ -1,5 +1,7 @@
 #include "formats/tecplot.h"
 #include "model/modelclass.h"
+#include "tests/formats/formatfixtures.h"
+#include "tests/formats/peers.h"
 #include "tests/support/readerkit.h"
 #include "tests/support/testsupport.h"
 
@@ -285,7 +287,7 @@ private slots:
     void malformed_data()
     {
         ReaderKit::addMalformedColumns();
-        ReaderKit::addHostileRows(0, 1);
+        ReaderKit::addHostileRows(7, 1);
         using ReaderKit::addMalformedRow;
         addMalformedRow("short node line",
                         xyz + "ZONE I=2, F=POINT\n0 0 0\n1 0\n", 6, 4);
@@ -297,9 +299,10 @@ private slots:
         addMalformedRow("no sizes", xyz + "ZONE I=-1, F=POINT\n0 0 0\n", 7, 2);
         addMalformedRow("size 0", xyz + "ZONE I=0, F=POINT\n0 0 0\n", 7, 3);
         addMalformedRow("no zone start", xyz + "ZONE T=\"a\"\n0 0 0\n", 1, 4);
-        addMalformedRow("no node count", xyz + "ZONE E=1, ZONETYPE=FETRIANGLE\n0 0 0\n", 1, 4);
+        // A key that the zone's header lines do not hold is not looked for in its values.
+        addMalformedRow("no node count", xyz + "ZONE E=1, ZONETYPE=FETRIANGLE\n0 0 0\n", 1, 3);
         addMalformedRow("no FACES record",
-                        xyz + "ZONE N=3, E=1, F=FEPOINT, ZONETYPE=FEPOLYGON\n0 0 0\n", 1, 4);
+                        xyz + "ZONE N=3, E=1, F=FEPOINT, ZONETYPE=FEPOLYGON\n0 0 0\n", 1, 3);
         addMalformedRow("record after the data", box + "DATASETAUXDATA a=\"b\"\n", 1, 13);
         addMalformedRow("BLOCK values ending early", xyz + "ZONE I=3\n0 1 2\n0 0\n", 6, 5);
         addMalformedRow("huge grid", xyz + "ZONE I=100000, J=100000, K=100000\n0\n", 6, 3);
@@ -316,6 +319,81 @@ private slots:
     void malformed()
     {
         ReaderKit::runMalformed(".dat");
+    }
+
+    // A file without a zone has no points, as with the other readers.
+    void noZone_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("blank lines and comments") << QByteArray("\n  \n# nothing here\n");
+        QTest::newRow("title only") << QByteArray("TITLE = \"t\"\n");
+        QTest::newRow("title and variables") << "TITLE = \"t\"\n" + xyz;
+    }
+    void noZone()
+    {
+        QFETCH(QByteArray, contents);
+        ModelClass model;
+        QCOMPARE(loadText(model, ".dat", contents), 7);
+        QVERIFY(model.meshes.empty() && model.grids.empty());
+        QVERIFY(model.vertexFunctionNames.isEmpty());
+    }
+
+    // Zone records whose keys run over lines: what the reader takes gives the right zones,
+    // what it does not take gives a code, never a zone made of another one's lines.
+    void splitZoneHeader_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("zones"); // name/vertex count of each block, in order
+        const QByteArray quad = "0 0 0\n1 0 0\n1 1 0\n0 1 0\n1 2 3 4\n";
+        const QByteArray triangleZone = "ZONE T=\"b\", N=3, E=1, DATAPACKING=POINT, ZONETYPE=FETRIANGLE\n"
+                                        "0 0 0\n1 0 0\n0 1 0\n1 2 3\n";
+        const QByteArray gridZone = "ZONE T=\"h\", I=2, J=2, K=1, DATAPACKING=POINT\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n";
+        QTest::newRow("counts at the start of the next line")
+            << xyz + "ZONE T=\"a\"\nN=4, E=1, ZONETYPE=FEQUADRILATERAL, DATAPACKING=POINT\n" + quad
+                   + triangleZone
+            << 1 << QStringList();
+        QTest::newRow("type on the next line")
+            << xyz + "ZONE T=\"a\", N=4, E=1\nZONETYPE=FEQUADRILATERAL, DATAPACKING=POINT\n" + quad
+                   + triangleZone
+            << 1 << QStringList();
+        QTest::newRow("keys continued after a comma")
+            << xyz + "ZONE N=4, E=1\n, DATAPACKING=POINT, ZONETYPE=FEQUADRILATERAL\n" + quad + triangleZone
+            << 1 << QStringList();
+        QTest::newRow("sizes at the start of the next line")
+            << xyz + "ZONE T=\"g\"\nI=2, J=2, K=1, DATAPACKING=POINT\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n"
+                   + gridZone
+            << 1 << QStringList();
+        // (Once its keys are taken the line begins with a value, which ends the header
+        // before the packing.)
+        QTest::newRow("type first on the line after the title's")
+            << xyz + "ZONE T=\"a\"\nZONETYPE=FEQUADRILATERAL, N=4, E=1, DATAPACKING=POINT\n" + quad
+                   + triangleZone
+            << 8 << QStringList();
+        QTest::newRow("packing, type and counts after the title's line")
+            << xyz + "ZONE T=\"a\"\nDATAPACKING=POINT, ZONETYPE=FEQUADRILATERAL, N=4, E=1\n" + quad
+                   + triangleZone
+            << 0 << QStringList{"a/4", "/3"};
+        QTest::newRow("sizes after the title's line")
+            << xyz + "ZONE T=\"g\"\nDATAPACKING=POINT, I=2, J=2, K=1\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n"
+                   + gridZone
+            << 0 << QStringList{"g/4", "/4"};
+    }
+    void splitZoneHeader()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(int, code);
+        QFETCH(QStringList, zones);
+        ModelClass model;
+        QCOMPARE(loadText(model, ".dat", contents), code);
+        QStringList read;
+        model.forEachBlock([&](BasicClass &b) {
+            read << b.name + QLatin1Char('/') + QString::number(b.CountOfVertices);
+        });
+        QCOMPARE(read, zones);
+        if (code == 0)
+            QCOMPARE(model.prepareData(), 0);
     }
 
     void companionSizesDiffer()
@@ -360,7 +438,7 @@ private slots:
         addGrid(model, 3, 2, 1);
         const QByteArray text = savedDat(model);
         QVERIFY(text.startsWith("TITLE = \"g\"\nVARIABLES = \"x\" \"y\" \"z\"\n"
-                                "ZONE  I=3 J=2 K=1 DATAPACKING=POINT\n"
+                                "ZONE I=3, J=2, K=1, DATAPACKING=POINT\n"
                                 "0.00000000e+00 0.00000000e+00 0.00000000e+00 \n"
                                 "1.00000000e+00 2.00000000e+00 3.00000000e+00 \n"));
         QCOMPARE(text.count('\n'), 3 + 6);
@@ -378,29 +456,103 @@ private slots:
         setFunction(m, {1, 2, 3, 4, 5});
         const QByteArray text = savedDat(model);
         QVERIFY(text.startsWith("TITLE = \"m\"\nVARIABLES = \"x\" \"y\" \"z\" \"P\"\n"
-                                "ZONE NODES=5 ELEMENTS=2 DATAPACKING=POINT, ZONETYPE=FETRIANGLE\n"
+                                "ZONE NODES=5, ELEMENTS=2, DATAPACKING=POINT, ZONETYPE=FETRIANGLE\n"
                                 "0.00000000e+00 0.00000000e+00 0.00000000e+00 1.00000000e+00 \n"));
         QVERIFY(text.contains("5.00000000e+00 \n1 2 3 \n3 4 5 \n"
-                              "ZONE NODES=5 ELEMENTS=3 DATAPACKING=POINT, ZONETYPE=FEQUADRILATERAL\n"));
+                              "ZONE NODES=5, ELEMENTS=3, DATAPACKING=POINT, ZONETYPE=FEQUADRILATERAL\n"));
         QVERIFY(text.endsWith("5.00000000e+00 \n1 2 3 4 \n2 3 4 5 \n1 3 4 5 \n"));
     }
 
-    // Polygons, pyramids and prisms are FEPOLYGON zones of their own ids padded to eight.
+    // Polygons of 5 corners or more are triangle fans, pyramids and prisms bricks with
+    // repeated corners; points and segments stay FEPOLYGON lines padded to eight ids. A
+    // title is followed by the separator of the next key.
     void writePolygonZones()
     {
         ModelClass model;
         MeshClass &m = *addMesh(model, 6);
         m.name = "cells";
+        setCells(m, CELL_SEGMENT, {4, 5});
         setCells(m, 6, {0, 1, 2, 3, 4, 5});
         setCells(m, CELL_PYRAMID, {0, 1, 2, 3, 4});
         setCells(m, CELL_PRISM, {5, 4, 3, 2, 1, 0});
         const QByteArray text = savedDat(model);
-        QVERIFY(text.contains("ZONE T=\"cells\"NODES=6 ELEMENTS=1 DATAPACKING=POINT, "
+        QVERIFY(text.contains("ZONE T=\"cells\", NODES=6, ELEMENTS=1, DATAPACKING=POINT, "
                               "ZONETYPE=FEPOLYGON, FACES = 1\n"));
-        QVERIFY(text.contains(" \n1 2 3 4 5 6 6 6 \nZONE"));
+        QVERIFY(text.contains(" \n5 6 6 6 6 6 6 6 \nZONE"));
+        QVERIFY(text.contains("ZONE T=\"cells\", NODES=6, ELEMENTS=4, DATAPACKING=POINT, "
+                              "ZONETYPE=FETRIANGLE\n"));
+        QVERIFY(text.contains(" \n1 2 3 \n1 3 4 \n1 4 5 \n1 5 6 \nZONE"));
+        QVERIFY(text.contains("ZONE T=\"cells\", NODES=6, ELEMENTS=1, DATAPACKING=POINT, "
+                              "ZONETYPE=FEBRICK\n"));
         QVERIFY(text.contains(" \n1 2 3 4 5 5 5 5 \nZONE"));
-        QVERIFY(text.endsWith(" \n6 5 4 3 2 1 1 1 \n"));
-        QCOMPARE(text.count("ZONE "), 3);
+        QVERIFY(text.endsWith(" \n6 5 4 4 3 2 1 1 \n"));
+        QCOMPARE(text.count("ZONE "), 4);
+    }
+
+    // What the writer makes of pyramids, prisms and larger polygons reads back as the same
+    // surface and cells: a dodecahedron as the fans of its pentagons, bricks with the
+    // corners of a pyramid or a prism as those cells (only bricks with exactly that pattern).
+    void polygonsAndCollapsedBricksComeBack()
+    {
+        ModelClass model;
+        QCOMPARE(loadText(model, ".off", FormatFixtures::dodecahedronOff()), 0);
+        MeshClass &m = *model.meshes[0];
+        setCells(m, CELL_PYRAMID, {0, 1, 2, 3, 4, 19, 18, 17, 16, 15});
+        setCells(m, CELL_PRISM, {5, 6, 7, 8, 9, 10});
+        setCells(m, CELL_HEXAHEDRON, {0, 1, 2, 3, 4, 4, 4, 4, 0, 1, 2, 2, 3, 4, 5, 5,
+                                      0, 1, 2, 3, 4, 5, 6, 7});
+        const QString path = ReaderKit::tempPath("shapes.dat");
+        QCOMPARE(model.saveDAT(path), 0);
+        ModelClass back;
+        QCOMPARE(back.loadFile(path, nullptr), 0);
+        QCOMPARE(back.meshes.size(), size_t(4)); // fans, pyramids, prisms, hexahedra
+        const MeshClass &fans = *back.meshes[0];
+        QCOMPARE(fans.cellCount[CELL_TRIANGLE], 36);
+        const int *p = m.cellVertices[5].data() + 5 * 11;
+        QCOMPARE(ids(fans, CELL_TRIANGLE).mid(3 * 35), (QVector<int>{p[0], p[3], p[4]}));
+        QCOMPARE(ids(*back.meshes[1], CELL_PYRAMID), (QVector<int>{0, 1, 2, 3, 4, 19, 18, 17, 16, 15}));
+        QCOMPARE(back.meshes[1]->cellCount[CELL_HEXAHEDRON], 0);
+        QCOMPARE(ids(*back.meshes[2], CELL_PRISM), (QVector<int>{5, 6, 7, 8, 9, 10}));
+        // Bricks written as such come back as they were, collapsed ones of the patterns too.
+        const MeshClass &bricks = *back.meshes[3];
+        QCOMPARE(ids(bricks, CELL_PYRAMID), (QVector<int>{0, 1, 2, 3, 4}));
+        QCOMPARE(ids(bricks, CELL_PRISM), (QVector<int>{0, 1, 2, 3, 4, 5}));
+        QCOMPARE(ids(bricks, CELL_HEXAHEDRON), (QVector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+        for (int t : {CELL_PYRAMID, CELL_PRISM, CELL_HEXAHEDRON})
+            QCOMPARE(bricks.cellMaterials[t][0], 0);
+        QCOMPARE(back.prepareData(), 0);
+    }
+
+    // Another program takes the zones: the title's separator and the bricks of pyramids and
+    // prisms with their repeated corners.
+    void peerReadsZones_data()
+    {
+        QTest::addColumn<int>("cellType");
+        QTest::addColumn<QByteArray>("cells");
+        QTest::newRow("pyramid") << int(CELL_PYRAMID) << QByteArray("cells hexahedron 1 0 1 2 3 4 4 4 4");
+        QTest::newRow("prism") << int(CELL_PRISM) << QByteArray("cells hexahedron 1 0 1 2 2 3 4 5 5");
+        QTest::newRow("pentagon") << 5 << QByteArray("cells triangle 3 0 1 2 0 2 3 0 3 4");
+    }
+    void peerReadsZones()
+    {
+        QFETCH(int, cellType);
+        QFETCH(QByteArray, cells);
+        if (!Peers::meshioAvailable())
+            return;
+        ModelClass model;
+        model.vertexFunctionNames = QStringList{"P"};
+        MeshClass &m = *addMesh(model, 6);
+        m.name = "patch";
+        QVector<int> corners;
+        for (int k = 0; k < nodesOf(cellType); ++k)
+            corners << k;
+        setCells(m, cellType, corners);
+        setFunction(m, {1, 2, 3, 4, 5, 6.5});
+        const QString path = ReaderKit::tempPath("peer.dat");
+        QCOMPARE(model.saveDAT(path), 0);
+        const Peers::Output o = Peers::meshioRead(path, "tecplot");
+        QVERIFY2(o.ok, o.err.constData());
+        QCOMPARE(o.out, cells + "\npoint P 1 2 3 4 5 6.5\n");
     }
 
     void writeGridsOnly()
@@ -410,7 +562,7 @@ private slots:
         GridClass &g = *addGrid(model, 2, 1, 1);
         g.name = "second";
         const QByteArray text = savedDat(model);
-        QVERIFY(text.contains("ZONE  T=\"second\" I=2 J=1 K=1 DATAPACKING=POINT\n"));
+        QVERIFY(text.contains("ZONE T=\"second\", I=2, J=1, K=1, DATAPACKING=POINT\n"));
         QVERIFY(!text.contains("NODES"));
     }
 
@@ -423,7 +575,11 @@ private slots:
         QTest::newRow("101") << 101 << "FETETRAHEDRON";
         QTest::newRow("108") << 108 << "FEBRICK";
         QTest::newRow("1") << 1 << "FEPOLYGON";
-        QTest::newRow("104") << 104 << "FEPOLYGON";
+        QTest::newRow("2") << 2 << "FEPOLYGON";
+        QTest::newRow("5") << 5 << "FETRIANGLE";
+        QTest::newRow("100") << 100 << "FETRIANGLE";
+        QTest::newRow("103") << 103 << "FEBRICK";
+        QTest::newRow("104") << 104 << "FEBRICK";
     }
     void zoneTypeTable()
     {

@@ -1,6 +1,8 @@
 #include "formats/vtk.h"
 #include "model/modelclass.h"
 #include "model/viewsettings.h"
+#include "tests/formats/formatfixtures.h"
+#include "tests/formats/peers.h"
 #include "tests/support/readerkit.h"
 #include "tests/support/testsupport.h"
 
@@ -87,7 +89,7 @@ private slots:
         QCOMPARE(model.prepareData(), 0);
     }
 
-    // Names are UTF-8 text and come back as they were written.
+    // Names are UTF-8 text and come back as they were written, their blanks as "_".
     void namesInUtf8()
     {
         ModelClass model;
@@ -97,7 +99,7 @@ private slots:
         QCOMPARE(model.vertexFunctionNames, QStringList{QString::fromUtf8("Temp\xc3\xa9rature 0")});
         const QString path = ReaderKit::tempPath("names.vtk");
         QCOMPARE(model.saveVTK(path), 0);
-        QVERIFY(readAll(path).contains("SCALARS Temp\xc3\xa9rature 0 float\n"));
+        QVERIFY(readAll(path).contains("SCALARS Temp\xc3\xa9rature_0 float\n"));
     }
 
     void voxelCornersExchanged()
@@ -189,7 +191,7 @@ private slots:
     }
 
     // POLYGONS and TRIANGLE_STRIPS both keep their cells; polygons of five or more corners
-    // and cells of unknown types are left out without shifting the cells after them.
+    // are polygons of their corner count, each cell with its own value.
     void polygonsAndStrips()
     {
         const QByteArray file = header + "DATASET POLYDATA\nPOINTS 5 float\n"
@@ -202,7 +204,9 @@ private slots:
         const MeshClass &m = *model.meshes[0];
         QCOMPARE(m.cellCount[CELL_TRIANGLE], 3);
         QCOMPARE(m.cellCount[CELL_QUAD], 1);
-        QCOMPARE(m.cellCount[5], 0);
+        QCOMPARE(m.cellCount[5], 1);
+        QCOMPARE(ids(m, 5), (QVector<int>{0, 1, 2, 3, 4}));
+        QCOMPARE(m.cellMaterials[5][0], 2);
         QCOMPARE(ids(m, CELL_TRIANGLE), (QVector<int>{0, 1, 2, 4, 3, 2, 3, 2, 1}));
         QCOMPARE(ids(m, CELL_QUAD), (QVector<int>{1, 2, 3, 4}));
         QCOMPARE(m.cellMaterials[CELL_TRIANGLE][1], 4);
@@ -212,13 +216,83 @@ private slots:
     void unknownCellKeepsOthers()
     {
         const QByteArray file = header + "DATASET UNSTRUCTURED_GRID\n" + cubePoints
-                              + "CELLS 3 13\n2 0 1\n4 0 1 2 3\n3 5 6 7\nCELL_TYPES 3\n3\n9\n5\n";
+                              + "CELLS 3 13\n2 0 1\n4 0 1 2 3\n3 5 6 7\nCELL_TYPES 3\n4\n9\n5\n";
         ModelClass model;
         QCOMPARE(loadVtk(model, file, false), 0);
         const MeshClass &m = *model.meshes[0];
         QCOMPARE(ids(m, CELL_QUAD), (QVector<int>{0, 1, 2, 3}));
         QCOMPARE(ids(m, CELL_TRIANGLE), (QVector<int>{5, 6, 7}));
         QCOMPARE(m.cellCount[CELL_SEGMENT], 0);
+    }
+
+    // Vertices, lines and polygons (3 to 100 corners) become points, segments and the
+    // polygons of their corner count; cells they cannot be are left out without shifting
+    // the others.
+    void pointsSegmentsAndPolygons_data()
+    {
+        QTest::addColumn<QByteArray>("cells"); // CELLS and CELL_TYPES records
+        QTest::addColumn<int>("cellType"); // -1: left out
+        QTest::addColumn<QVector<int>>("ids");
+        auto oneCell = [](const QVector<int> &ids, int vtkType) {
+            QByteArray line = QByteArray::number(ids.size());
+            for (int id : ids)
+                line += ' ' + QByteArray::number(id);
+            return "CELLS 2 " + QByteArray::number(ids.size() + 5) + "\n" + line + "\n3 5 6 7\nCELL_TYPES 2\n"
+                 + QByteArray::number(vtkType) + "\n5\n";
+        };
+        QTest::newRow("vertex") << oneCell({7}, 1) << int(CELL_POINT) << QVector<int>{7};
+        QTest::newRow("line") << oneCell({6, 2}, 3) << int(CELL_SEGMENT) << QVector<int>{6, 2};
+        QTest::newRow("polygon of 3") << oneCell({0, 1, 2}, 7) << int(CELL_TRIANGLE) << QVector<int>{0, 1, 2};
+        QTest::newRow("polygon of 4") << oneCell({0, 1, 2, 3}, 7) << int(CELL_QUAD) << QVector<int>{0, 1, 2, 3};
+        QTest::newRow("pentagon") << oneCell({0, 1, 2, 3, 4}, 7) << 5 << QVector<int>{0, 1, 2, 3, 4};
+        QVector<int> hundred, hundredOne;
+        for (int k = 0; k < 100; ++k)
+            hundred << k % 8;
+        hundredOne = hundred;
+        hundredOne << 0;
+        QTest::newRow("polygon of 100") << oneCell(hundred, 7) << 100 << hundred;
+        QTest::newRow("polygon of 101 is left out") << oneCell(hundredOne, 7) << -1 << QVector<int>{};
+        QTest::newRow("polygon of 2 is left out") << oneCell({0, 1}, 7) << -1 << QVector<int>{};
+        QTest::newRow("vertex without an id is left out") << oneCell({}, 1) << -1 << QVector<int>{};
+    }
+    void pointsSegmentsAndPolygons()
+    {
+        QFETCH(QByteArray, cells);
+        QFETCH(int, cellType);
+        QFETCH(QVector<int>, ids);
+        ModelClass model;
+        QCOMPARE(loadVtk(model, header + "DATASET UNSTRUCTURED_GRID\n" + cubePoints + cells
+                                    + "CELL_DATA 2\nFIELD FieldData 1\nmaterial 1 2 int\n8 9\n",
+                         false),
+                 0);
+        const MeshClass &m = *model.meshes[0];
+        for (int t = 0; t < CELL_TYPE_COUNT; ++t)
+            QCOMPARE(m.cellCount[t], (t == cellType ? 1 : 0) + (t == CELL_TRIANGLE ? 1 : 0));
+        if (cellType > 0) {
+            QCOMPARE(::ids(m, cellType).mid(0, ids.size()), ids);
+            QCOMPARE(m.cellMaterials[cellType][0], 8);
+        }
+        // The triangle after it keeps its own ids and material.
+        QCOMPARE(::ids(m, CELL_TRIANGLE).mid(cellType == CELL_TRIANGLE ? 3 : 0, 3), (QVector<int>{5, 6, 7}));
+        QCOMPARE(m.cellMaterials[CELL_TRIANGLE][cellType == CELL_TRIANGLE ? 1 : 0], 9);
+        QCOMPARE(model.prepareData(), 0);
+    }
+
+    // What the writer writes comes back: a dodecahedron's pentagons, points and segments.
+    void writtenCellsComeBack()
+    {
+        ModelClass model;
+        QCOMPARE(ReaderKit::loadText(model, ".off", FormatFixtures::dodecahedronOff()), 0);
+        MeshClass &m = *model.meshes[0];
+        setCells(m, CELL_POINT, {19, 3});
+        setCells(m, CELL_SEGMENT, {0, 1, 1, 2});
+        const QString path = ReaderKit::tempPath("dodecahedron.vtk");
+        QCOMPARE(model.saveVTK(path), 0);
+        ModelClass back;
+        QCOMPARE(back.loadFile(path, nullptr), 0);
+        const QString difference = ReaderKit::compareBlocks(model, back);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(back.meshes[0]->cellCount[5], 12);
     }
 
     void structuredPoints_data()
@@ -371,13 +445,20 @@ private slots:
         QTest::newRow("every cell type") << all;
         QTest::newRow("polygons") << (header + "DATASET POLYDATA\nPOINTS 4 double\n"
                                       "0.1 1e-07 12345.6\n1 0 0 1 1 0 0 1 0\nPOLYGONS 2 9\n3 0 1 2\n4 0 1 2 3\n");
+        QTest::newRow("pentagons") << (header + "DATASET POLYDATA\n" + cubePoints
+                                       + "POLYGONS 2 12\n5 0 1 2 3 4\n5 3 4 5 6 7\n");
+        QTest::newRow("vertices, lines and polygons")
+            << header + "DATASET UNSTRUCTURED_GRID\n" + cubePoints
+                   + "CELLS 4 19\n1 7\n2 0 1\n5 0 1 2 3 4\n6 0 1 2 3 4 5\nCELL_TYPES 4\n1\n3\n7\n7\n"
+                     "CELL_DATA 4\nFIELD FieldData 1\nmaterial 1 4 int\n1 2 3 4\n";
     }
     void roundTrip()
     {
         ReaderKit::runRoundTrip(".vtk", saveVtk);
     }
 
-    // Point values come back, under their name with the component number added.
+    // Point values come back, under their name as one word with the component number added:
+    // each read and save adds one " 0" no more.
     void functionValuesComeBack()
     {
         ModelClass first;
@@ -386,7 +467,11 @@ private slots:
         QCOMPARE(first.saveVTK(path), 0);
         ModelClass second;
         QCOMPARE(second.loadFile(path, nullptr), 0);
-        QCOMPARE(second.vertexFunctionNames, QStringList{"temperature 0 0"});
+        QCOMPARE(second.vertexFunctionNames, QStringList{"temperature_0 0"});
+        QCOMPARE(second.saveVTK(path), 0);
+        ModelClass third;
+        QCOMPARE(third.loadFile(path, nullptr), 0);
+        QCOMPARE(third.vertexFunctionNames, QStringList{"temperature_0_0 0"});
         second.vertexFunctionNames = first.vertexFunctionNames;
         const QString difference = ReaderKit::compareBlocks(first, second);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -441,6 +526,86 @@ private slots:
         QVERIFY(text.contains("CELLS 7 38\n1 7\n2 0 1\n5 0 1 2 3 4\n4 0 1 2 3\n5 0 1 2 3 4\n"
                               "6 0 1 2 3 4 5\n8 0 1 2 3 4 5 6 7\n"));
         QVERIFY(text.endsWith("CELL_TYPES 7\n1\n3\n7\n10\n14\n13\n12\n"));
+    }
+
+    // Flat grids are written as quadrilaterals and line grids as segments, in the order of
+    // their cells; a single vertex has no cell.
+    void writeFlatAndLineGrids_data()
+    {
+        QTest::addColumn<int>("I");
+        QTest::addColumn<int>("J");
+        QTest::addColumn<int>("K");
+        QTest::addColumn<QByteArray>("cells");
+        QTest::addColumn<int>("cellType"); // of the cells read back
+        QTest::addColumn<int>("count");
+        QTest::newRow("3x3x1") << 3 << 3 << 1
+                               << QByteArray("CELLS 4 20\n4 0 1 4 3\n4 3 4 7 6\n4 1 2 5 4\n4 4 5 8 7\n"
+                                             "CELL_TYPES 4\n9\n9\n9\n9\n")
+                               << int(CELL_QUAD) << 4;
+        QTest::newRow("3x1x2") << 3 << 1 << 2
+                               << QByteArray("CELLS 2 10\n4 0 1 4 3\n4 1 2 5 4\nCELL_TYPES 2\n9\n9\n")
+                               << int(CELL_QUAD) << 2;
+        QTest::newRow("1x2x2") << 1 << 2 << 2 << QByteArray("CELLS 1 5\n4 0 2 3 1\nCELL_TYPES 1\n9\n")
+                               << int(CELL_QUAD) << 1;
+        QTest::newRow("4x1x1") << 4 << 1 << 1
+                               << QByteArray("CELLS 3 9\n2 0 1\n2 1 2\n2 2 3\nCELL_TYPES 3\n3\n3\n3\n")
+                               << int(CELL_SEGMENT) << 3;
+        QTest::newRow("1x3x1") << 1 << 3 << 1 << QByteArray("CELLS 2 6\n2 0 1\n2 1 2\nCELL_TYPES 2\n3\n3\n")
+                               << int(CELL_SEGMENT) << 2;
+        QTest::newRow("1x1x3") << 1 << 1 << 3 << QByteArray("CELLS 2 6\n2 0 1\n2 1 2\nCELL_TYPES 2\n3\n3\n")
+                               << int(CELL_SEGMENT) << 2;
+        QTest::newRow("1x1x1") << 1 << 1 << 1 << QByteArray() << 0 << 0;
+    }
+    void writeFlatAndLineGrids()
+    {
+        QFETCH(int, I);
+        QFETCH(int, J);
+        QFETCH(int, K);
+        QFETCH(QByteArray, cells);
+        QFETCH(int, cellType);
+        QFETCH(int, count);
+        ModelClass model;
+        addGrid(model, I, J, K);
+        const QByteArray text = savedVtk(model);
+        QVERIFY2(text.contains(cells), text.constData());
+        QCOMPARE(text.contains("CELLS"), count > 0);
+        ModelClass back;
+        QCOMPARE(back.loadFile(ReaderKit::tempPath("saved.vtk"), nullptr), 0);
+        const MeshClass &m = *back.meshes[0];
+        QCOMPARE(m.CountOfVertices, I * J * K);
+        for (int t = 0; t < CELL_TYPE_COUNT; ++t)
+            QCOMPARE(m.cellCount[t], t == cellType ? count : 0);
+    }
+
+    // Another program reads what the writer writes: names as one word, and the cells of a
+    // flat grid.
+    void peerReadsFile_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("point scalars read from VTK")
+            << 0 << QByteArray("cells hexahedron 1 0 1 2 3 4 5 6 7\npoint temperature_0 10 11 12 13 14 15 16 17\n");
+        QTest::newRow("flat grid") << 1 << QByteArray("cells quad 2 0 1 4 3 1 2 5 4\n");
+        QTest::newRow("line grid") << 2 << QByteArray("cells line 2 0 1 1 2\n");
+    }
+    void peerReadsFile()
+    {
+        QFETCH(int, which);
+        QFETCH(QByteArray, expected);
+        if (!Peers::meshioAvailable())
+            return;
+        ModelClass model;
+        if (which == 0)
+            QCOMPARE(loadVtk(model, cube(12, temperature), false), 0);
+        else if (which == 1)
+            addGrid(model, 3, 1, 2);
+        else
+            addGrid(model, 1, 3, 1);
+        const QString path = ReaderKit::tempPath("peer.vtk");
+        QCOMPARE(model.saveVTK(path), 0);
+        const Peers::Output o = Peers::meshioRead(path, "vtk");
+        QVERIFY2(o.ok, o.err.constData());
+        QCOMPARE(o.out, expected);
     }
 
     void writeMaterialLines()

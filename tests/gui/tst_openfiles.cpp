@@ -29,6 +29,8 @@ private slots:
     void threeBlocksTakeFifteenLists();
     void failedOpens_data();
     void failedOpens();
+    void unpreparedModelsFailToOpen_data();
+    void unpreparedModelsFailToOpen();
     void recentFiles();
     void pointModelKeepsScale();
     void dropFolderOpensFilesByName();
@@ -131,6 +133,67 @@ void TestOpenFiles::failedOpens()
     QCOMPARE(view->modelList.count(), 2);
     QCOMPARE(view->displayListCounter, 6);
     QCOMPARE(win->LastFile, dir.filePath("ok.off"));
+}
+
+// A file that reads but whose model cannot be prepared for drawing (a cell naming a vertex
+// the block does not have, a grid with nothing to draw) fails to open as an unreadable file
+// does: its message, no model, and no place among the recent files.
+void TestOpenFiles::unpreparedModelsFailToOpen_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QByteArray>("companion"); // the ".cel" of a StarCD file
+    QTest::addColumn<QString>("message");
+    // StarCD numbers its vertices from 1.
+    QTest::newRow("StarCD cell naming vertex 0")
+        << "cells.vrt"
+        << QByteArray("1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n5 0 0 1\n6 1 0 1\n7 1 1 1\n8 0 1 1\n")
+        << QByteArray("1 0 1 2 3 4 5 6 7 1 1\n") << "Unknown error open file.";
+    QTest::newRow("128x1x1 structured points")
+        << "line.vtk"
+        << QByteArray("# vtk DataFile Version 3.0\nline\nASCII\nDATASET STRUCTURED_POINTS\n"
+                      "DIMENSIONS 128 1 1\nORIGIN 0 0 0\nSPACING 1 1 1\n")
+        << QByteArray() << "Error: there is no points in file.";
+}
+
+void TestOpenFiles::unpreparedModelsFailToOpen()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, contents);
+    QFETCH(QByteArray, companion);
+    QFETCH(QString, message);
+    auto win = showWindow();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    QCOMPARE(win->loadSettings(false), 0); // the file's default colours
+    const QString ok = write("ok.off", square);
+    QCOMPARE(win->openFileByPath(ok), 1);
+    const QString path = write(name, contents);
+    if (!companion.isEmpty())
+        write(QFileInfo(name).completeBaseName() + ".cel", companion);
+    // As the command line, a drop or a recent entry opens it: it does not become the last
+    // file, so it never joins the recent files.
+    {
+        BoxCatcher boxes;
+        QCOMPARE(win->openFileByPath(path), 0);
+        QCOMPARE(boxes.texts, QStringList{path + ": " + message});
+    }
+    QCOMPARE(win->LastFile, ok);
+    // Through the Open command: the file dialog, then the message box.
+    DialogAnswerer dialogs;
+    dialogs.file(path).button(QMessageBox::Ok);
+    win->ui.actionOpen->trigger();
+    QTRY_VERIFY(dialogs.done());
+    QCOMPARE(dialogs.texts, (QStringList{QString(), path + ": " + message}));
+    QCOMPARE(win->windowTitle(), QStringLiteral("Vistrel v1.1.259"));
+    QCOMPARE(view->modelList.count(), 2);
+    QCOMPARE(view->displayListCounter, 6);
+    // The next file opens as usual.
+    QCOMPARE(win->openFileByPath(write("next.off", square)), 1);
+    QCOMPARE(view->modelList.count(), 3);
+    QCOMPARE(view->modelList.at(2)->listBase, 6);
+    const QColor centre = paintedPixel(view, view->width() / 2, view->height() / 2);
+    QVERIFY2(centre != QColor(83, 88, 112), qPrintable(centre.name()));
 }
 
 void TestOpenFiles::recentFiles()
