@@ -2,7 +2,7 @@
 // triangles once (kept in bench/cache/), times ModelClass::loadFile plus prepareData on it
 // and, where a peer library reads the same format, times that library on the same file. Each
 // load runs in a child process of its own, so the peak memory reported is that of one load.
-// Usage: bench_load [--triangles N] [--runs N]
+// Usage: bench_load [--triangles N] [--runs N] [--formats NAME,NAME...]
 #include "model/modelclass.h"
 #include "model/viewsettings.h"
 #include "bench/benchfiles.h"
@@ -152,11 +152,14 @@ int main(int argc, char **argv)
 
     int triangles = 1000000;
     int runs = 3;
+    QStringList only; // format names to run, all when empty
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == "--triangles")
             triangles = args[i + 1].toInt();
         else if (args[i] == "--runs")
             runs = std::max(1, args[i + 1].toInt());
+        else if (args[i] == "--formats")
+            only = args[i + 1].split(',');
     }
     const Surface surface = surfaceOf(triangles);
     QTextStream out(stdout);
@@ -167,6 +170,8 @@ int main(int argc, char **argv)
         << qSetFieldWidth(9) << "peak MB" << qSetFieldWidth(9) << "+load MB" << qSetFieldWidth(0)
         << "\n";
     for (const Format &format : formats) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(format.name)))
+            continue;
         const QString path = cachedFile(surface, QLatin1String(format.variant),
                                         QLatin1String(format.extension), format.write);
         if (path.isEmpty())

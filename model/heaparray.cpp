@@ -1,5 +1,6 @@
 #include "model/heaparray.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -12,6 +13,17 @@ namespace {
 constexpr size_t hugePage = size_t(2) << 20;
 // Below this a block is not worth a huge page.
 constexpr size_t hugeThreshold = size_t(8) << 20;
+
+// Blocks of a mebibyte and more get mappings of their own, whatever was freed before: glibc
+// otherwise raises this threshold after freeing a large block, and later large arrays then
+// come from the heap, where growing one copies it and calloc has to clear it.
+void fixMmapThreshold()
+{
+#ifdef M_MMAP_THRESHOLD
+    static const bool fixed = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
+    (void)fixed;
+#endif
+}
 
 } // namespace
 
@@ -36,6 +48,7 @@ void *allocate(size_t bytes, bool zeroed)
 {
     if (bytes == 0)
         return nullptr;
+    fixMmapThreshold();
     void *p = zeroed ? std::calloc(1, bytes) : std::malloc(bytes);
     adviseHugePages(p, bytes);
     return p;
@@ -45,6 +58,7 @@ void *reallocate(void *p, size_t bytes)
 {
     if (bytes == 0)
         return nullptr;
+    fixMmapThreshold();
     void *q = std::realloc(p, bytes);
     adviseHugePages(q, bytes);
     return q;
