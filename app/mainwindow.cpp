@@ -1,6 +1,13 @@
 #include "app/mainwindow.h"
 
+#include "panels/colorsizecontrol.h"
+#include "panels/intersectcontrol.h"
+#include "panels/isocontrol.h"
+#include "panels/materialscontrol.h"
 #include "panels/objectscontrol.h"
+#include "panels/opacitycontrol.h"
+#include "panels/primitivescontrol.h"
+#include "panels/stereo3dcontrol.h"
 #include "panels/zonescontrol.h"
 #include "view/glwidget.h"
 
@@ -22,6 +29,7 @@ Vistrel::Vistrel(QWidget *parent)
         ui.menuRecentFiles->insertAction(ui.actionClearRecentFiles, action);
         ui.recentFileActs.append(action);
     }
+    ui.menuRecentFiles->insertSeparator(ui.actionClearRecentFiles);
     ui.menuRecentFiles->setEnabled(false);
     createObjectsControl();
 }
@@ -59,6 +67,13 @@ struct PanelRow {
 const PanelRow panelTable[] = {
     {"ObjectsControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
     {"ZonesControl", Qt::RightDockWidgetArea, {FEATURES, VISIBILITY, LOCATION}, false},
+    {"IntersectControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"ColorSizeControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"MaterialsControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"OpacityControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"PrimitivesControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, true},
+    {"Stereo3DControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"IsoControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
 };
 
 const PanelRow &panelRow(const QDockWidget *panel)
@@ -121,5 +136,22 @@ void Vistrel::undockPanel(QDockWidget *panel)
 
 void Vistrel::createObjectsControl() { createControl(&Ui::MainWindow::objectsControl); }
 void Vistrel::closeObjectsControl() { closeControl(&Ui::MainWindow::objectsControl); }
+// The colour legend has no panel yet: there is nothing to create or close.
+void Vistrel::createGradientControl() {}
+void Vistrel::closeGradientControl() {}
 void Vistrel::createZonesControl() { createControl(&Ui::MainWindow::zonesControl); }
 void Vistrel::closeZonesControl() { closeControl(&Ui::MainWindow::zonesControl); }
+void Vistrel::createIntersectControl() { createControl(&Ui::MainWindow::intersectControl); }
+void Vistrel::closeIntersectControl() { closeControl(&Ui::MainWindow::intersectControl); }
+void Vistrel::createColorSizeControl() { createControl(&Ui::MainWindow::colorSizeControl); }
+void Vistrel::closeColorSizeControl() { closeControl(&Ui::MainWindow::colorSizeControl); }
+void Vistrel::createMaterialsControl() { createControl(&Ui::MainWindow::materialsControl); }
+void Vistrel::closeMaterialsControl() { closeControl(&Ui::MainWindow::materialsControl); }
+void Vistrel::createOpacityControl() { createControl(&Ui::MainWindow::opacityControl); }
+void Vistrel::closeOpacityControl() { closeControl(&Ui::MainWindow::opacityControl); }
+void Vistrel::createPrimitivesControl() { createControl(&Ui::MainWindow::primitivesControl); }
+void Vistrel::closePrimitivesControl() { closeControl(&Ui::MainWindow::primitivesControl); }
+void Vistrel::createStereo3DControl() { createControl(&Ui::MainWindow::stereo3DControl); }
+void Vistrel::closeStereo3DControl() { closeControl(&Ui::MainWindow::stereo3DControl); }
+void Vistrel::createIsoControl() { createControl(&Ui::MainWindow::isoControl); }
+void Vistrel::closeIsoControl() { closeControl(&Ui::MainWindow::isoControl); }

@@ -19,11 +19,29 @@ public:
     // --- dock panels ---
     void createObjectsControl();
     void closeObjectsControl();
+    void createGradientControl();
+    void closeGradientControl();
     void createZonesControl();
     void closeZonesControl();
+    void createIntersectControl();
+    void closeIntersectControl();
+    void createColorSizeControl();
+    void closeColorSizeControl();
+    void createMaterialsControl();
+    void closeMaterialsControl();
+    void createOpacityControl();
+    void closeOpacityControl();
+    void createPrimitivesControl();
+    void closePrimitivesControl();
+    void createStereo3DControl();
+    void closeStereo3DControl();
+    void createIsoControl();
+    void closeIsoControl();
 
     // --- opening files ---
     int openFileByPath(const QString &path);
+    // The translated message of a result code, empty for 0 and unknown codes.
+    static QString codeMessage(int code);
     void updateRecentFileActions();
 
     // --- settings file ---
@@ -40,10 +58,26 @@ public slots:
     void resizeSlot();
 
 private slots:
+    void about();
+    void preferences();
     void openFile();
+    void saveAsMESH();
+    void saveAsOFF();
+    void saveAsVTK();
+    void saveAsOBJ();
+    void saveAsPLY();
+    void saveAsDAT();
+    void saveAsStarCD();
+    void saveAsBinarySTL();
+    void saveAsTextSTL();
+    // Asks for a file name and saves the current model with the writer the filter names;
+    // a failed write is reported in a warning box.
+    void saveAs(const QString &filter, bool binary = false);
     void refreshFile();
     void clearRecentFileList();
     void openRecentFile();
+    void closeFile();
+    void changeShowFullScreen();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -56,5 +90,4 @@ private:
     void undockPanel(QDockWidget *panel);
     // Opens the surface files an Amira script lists, one by one.
     void openScript(const QString &path);
-    static QString codeMessage(int code);
 };

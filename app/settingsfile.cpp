@@ -12,6 +12,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <limits>
 
 // --- settings file ---
 
@@ -54,7 +55,10 @@ const BoolKey drawAllPoints{"drawAllPoints", &ViewSettings::drawAllPoints, false
 const BoolKey shadeType{"shade_type", &ViewSettings::shade_type, false};
 const BoolKey saveMatInOFF{"saveMatInOFF", &ViewSettings::saveMatInOFF, true};
 const BoolKey scaleToScreen{"scaleToScreen", &ViewSettings::scaleToScreen, true};
-const IntKey language{"language", &ViewSettings::language, 1, 0, 1};
+// Any language value is kept: the start-up takes every value but 1 as English, and the
+// settings dialog shows no entry for one it does not list.
+const IntKey language{"language", &ViewSettings::language, 1, std::numeric_limits<int>::min(),
+                      std::numeric_limits<int>::max()};
 const BoolKey autocenter{"autocenter", &ViewSettings::autocenter, true};
 const BoolKey tmatrix{"tmatrix", &ViewSettings::tmatrix, false};
 const BoolKey neighOnFly{"neighOnFly", &ViewSettings::neighOnFly, false};

@@ -5,6 +5,7 @@
 // resident. Each block is built in a process of its own, so that memory freed by one does
 // not hide what the next one takes.
 
+#include "bench/benchmemory.h"
 #include "model/gridclass.h"
 #include "model/meshclass.h"
 
@@ -19,26 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A field of /proc/self/status in kB.
-long long statusKb(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 QTextStream out(stdout);
 

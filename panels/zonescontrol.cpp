@@ -1,6 +1,8 @@
 #include "panels/zonescontrol.h"
 
+#include "app/mainwindow.h"
 #include "model/modellistclass.h"
+#include "panels/materialscontrol.h"
 #include "view/glwidget.h"
 
 #include <QCoreApplication>
@@ -118,5 +120,10 @@ void ZonesControl::ChangeView()
     glWidget->refreshPlanes(m);
     glWidget->makeCurrent();
     m->buildDisplayLists();
+    // The materials panel lists the materials of the zones now shown.
+    if (MaterialsControl *materials = glWidget->mainWin->ui.materialsControl) {
+        m->collectMaterials();
+        materials->initFields();
+    }
     glWidget->update();
 }

@@ -4,6 +4,94 @@
 <context>
     <name>GLWidget</name>
     <message>
+        <source>Count of %1 -gons = %2</source>
+        <translation>Количество %1 -угольников = %2</translation>
+    </message>
+    <message>
+        <source>Count of boundary edges = %1</source>
+        <translation>Количество граничных рёбер = %1</translation>
+    </message>
+    <message>
+        <source>Count of boundary vertices = %1</source>
+        <translation>Количество граничных вершин = %1</translation>
+    </message>
+    <message>
+        <source>Count of functions = %1</source>
+        <translation>Количество функций = %1</translation>
+    </message>
+    <message>
+        <source>Count of hexahedrons = %1</source>
+        <translation>Количество гексаэдров = %1</translation>
+    </message>
+    <message>
+        <source>Count of inner vertices = %1</source>
+        <translation>Количество внутренних вершин = %1</translation>
+    </message>
+    <message>
+        <source>Count of lost vertices = %1</source>
+        <translation>Количество потерянных вершин = %1</translation>
+    </message>
+    <message>
+        <source>Count of outer vertices = %1</source>
+        <translation>Количество внешних вершин = %1</translation>
+    </message>
+    <message>
+        <source>Count of points = %1</source>
+        <translation>Количество точек = %1</translation>
+    </message>
+    <message>
+        <source>Count of prisms = %1</source>
+        <translation>Количество призм = %1</translation>
+    </message>
+    <message>
+        <source>Count of pyramids = %1</source>
+        <translation>Количество пирамид = %1</translation>
+    </message>
+    <message>
+        <source>Count of tetrahedrons = %1</source>
+        <translation>Количество тетраэдров = %1</translation>
+    </message>
+    <message>
+        <source>Count of zones = %1</source>
+        <translation>Количество зон = %1</translation>
+    </message>
+    <message>
+        <source>Euler characteristic = %1</source>
+        <translation>Эйлерова характеристика = %1</translation>
+    </message>
+    <message>
+        <source>File info:</source>
+        <translation>Информация о файле:</translation>
+    </message>
+    <message>
+        <source>Max area of N-gon = %1</source>
+        <translation>Максимальная площадь N-угольника = %1</translation>
+    </message>
+    <message>
+        <source>Max volume of tetrahedron = %1</source>
+        <translation>Максимальный объём тетраэдра = %1</translation>
+    </message>
+    <message>
+        <source>Min area of N-gon = %1</source>
+        <translation>Минимальная площадь N-угольника = %1</translation>
+    </message>
+    <message>
+        <source>Min volume of tetrahedron = %1</source>
+        <translation>Минимальный объём тетраэдра = %1</translation>
+    </message>
+    <message>
+        <source>Model info:</source>
+        <translation>Информация о модели:</translation>
+    </message>
+    <message>
+        <source>Model: %1</source>
+        <translation>Модель: %1</translation>
+    </message>
+    <message>
+        <source>There is no selected model.</source>
+        <translation>Нет выбранной модели.</translation>
+    </message>
+    <message>
         <source>; %1 = %2</source>
         <translation>; %1 = %2</translation>
     </message>
@@ -50,6 +138,30 @@
     <message>
         <source>X in [%1;%2]; Y in [%3;%4]; Z in [%5;%6]</source>
         <translation>X в [%1;%2]; Y в [%3;%4]; Z в [%5;%6]</translation>
+    </message>
+    <message>
+        <source>Cannot print the picture</source>
+        <translation>Не удалось напечатать изображение</translation>
+    </message>
+    <message>
+        <source>Cannot render the picture for printing</source>
+        <translation>Не удалось построить изображение для печати</translation>
+    </message>
+    <message>
+        <source>Cannot save the picture %1</source>
+        <translation>Не удалось сохранить изображение %1</translation>
+    </message>
+    <message>
+        <source>Save image As...</source>
+        <translation>Сохранить изображение как...</translation>
+    </message>
+    <message>
+        <source>Unknown picture format: %1</source>
+        <translation>Неизвестный формат изображения: %1</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
     </message>
 </context>
 <context>
@@ -479,6 +591,266 @@
         <source>Scene</source>
         <translation>Сцена</translation>
     </message>
+    <message>
+        <source>Autocentering opening model</source>
+        <translation>Центрировать открываемую модель</translation>
+    </message>
+    <message>
+        <source>Axis</source>
+        <translation>Оси</translation>
+    </message>
+    <message>
+        <source>Axis thickness:</source>
+        <translation>Толщина осей:</translation>
+    </message>
+    <message>
+        <source>Back faces</source>
+        <translation>Задние грани</translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation>Фон</translation>
+    </message>
+    <message>
+        <source>Boundary edges</source>
+        <translation>Граничные рёбра</translation>
+    </message>
+    <message>
+        <source>Boundary edges thickness:</source>
+        <translation>Толщина граничных рёбер:</translation>
+    </message>
+    <message>
+        <source>By material selection</source>
+        <translation>Выделение по материалу</translation>
+    </message>
+    <message>
+        <source>By points selection</source>
+        <translation>Выделение по точкам</translation>
+    </message>
+    <message>
+        <source>By visible selection</source>
+        <translation>Выделение по видимости</translation>
+    </message>
+    <message>
+        <source>Clipping plane</source>
+        <translation>Секущая плоскость</translation>
+    </message>
+    <message>
+        <source>Colors</source>
+        <translation>Цвета</translation>
+    </message>
+    <message>
+        <source>Construct only intersection plane</source>
+        <translation>Строить только плоскость сечения</translation>
+    </message>
+    <message>
+        <source>Copy transform matrix</source>
+        <translation>Копировать матрицу преобразования</translation>
+    </message>
+    <message>
+        <source>Draw all points</source>
+        <translation>Рисовать все точки</translation>
+    </message>
+    <message>
+        <source>Draw isolines with colid color</source>
+        <translation>Рисовать изолинии одним цветом</translation>
+    </message>
+    <message>
+        <source>Draw isolines with function colors</source>
+        <translation>Рисовать изолинии цветами функции</translation>
+    </message>
+    <message>
+        <source>Draw settings</source>
+        <translation>Настройки отрисовки</translation>
+    </message>
+    <message>
+        <source>Draw visible points</source>
+        <translation>Рисовать видимые точки</translation>
+    </message>
+    <message>
+        <source>Edges</source>
+        <translation>Рёбра</translation>
+    </message>
+    <message>
+        <source>Edges thickness:</source>
+        <translation>Толщина рёбер:</translation>
+    </message>
+    <message>
+        <source>Finding neighbours on fly</source>
+        <translation>Искать соседей на лету</translation>
+    </message>
+    <message>
+        <source>Front faces</source>
+        <translation>Передние грани</translation>
+    </message>
+    <message>
+        <source>Gouraud shading (normals for faces)</source>
+        <translation>Затенение по Гуро (нормали граней)</translation>
+    </message>
+    <message>
+        <source>Hide opened models (when opening new one)</source>
+        <translation>Скрывать открытые модели (при открытии новой)</translation>
+    </message>
+    <message>
+        <source>Interface language:</source>
+        <translation>Язык интерфейса:</translation>
+    </message>
+    <message>
+        <source>Intersection settings</source>
+        <translation>Настройки сечения</translation>
+    </message>
+    <message>
+        <source>Isolines</source>
+        <translation>Изолинии</translation>
+    </message>
+    <message>
+        <source>Isolines brightness:</source>
+        <translation>Яркость изолиний:</translation>
+    </message>
+    <message>
+        <source>Isolines colors</source>
+        <translation>Цвета изолиний</translation>
+    </message>
+    <message>
+        <source>Isolines settings</source>
+        <translation>Настройки изолиний</translation>
+    </message>
+    <message>
+        <source>Isolines width:</source>
+        <translation>Толщина изолиний:</translation>
+    </message>
+    <message>
+        <source>Join models in one zone with unique material numbers</source>
+        <translation>Объединять модели в одну зону с уникальными номерами материалов</translation>
+    </message>
+    <message>
+        <source>Join models in one zone without change material numbers</source>
+        <translation>Объединять модели в одну зону без изменения номеров материалов</translation>
+    </message>
+    <message>
+        <source>Join models in several zone without change material numbers</source>
+        <translation>Объединять модели в несколько зон без изменения номеров материалов</translation>
+    </message>
+    <message>
+        <source>Join settings</source>
+        <translation>Настройки объединения</translation>
+    </message>
+    <message>
+        <source>Language settings</source>
+        <translation>Настройки языка</translation>
+    </message>
+    <message>
+        <source>Load materials as cell functions</source>
+        <translation>Загружать материалы как функции ячеек</translation>
+    </message>
+    <message>
+        <source>Neighbours faces</source>
+        <translation>Соседние грани</translation>
+    </message>
+    <message>
+        <source>Open settings</source>
+        <translation>Настройки открытия</translation>
+    </message>
+    <message>
+        <source>Phong shading (normals for vertices)</source>
+        <translation>Затенение по Фонгу (нормали вершин)</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Точки</translation>
+    </message>
+    <message>
+        <source>Points and Cells numbers</source>
+        <translation>Номера точек и ячеек</translation>
+    </message>
+    <message>
+        <source>Points thickness:</source>
+        <translation>Толщина точек:</translation>
+    </message>
+    <message>
+        <source>Printing quality:</source>
+        <translation>Качество печати:</translation>
+    </message>
+    <message>
+        <source>Printing settings</source>
+        <translation>Настройки печати</translation>
+    </message>
+    <message>
+        <source>Save color as material (if possible)</source>
+        <translation>Сохранять цвет как материал (если возможно)</translation>
+    </message>
+    <message>
+        <source>Save material in OFF (if possible)</source>
+        <translation>Сохранять материал в OFF (если возможно)</translation>
+    </message>
+    <message>
+        <source>Saving settings</source>
+        <translation>Настройки сохранения</translation>
+    </message>
+    <message>
+        <source>Scale all models to screen</source>
+        <translation>Масштабировать все модели по экрану</translation>
+    </message>
+    <message>
+        <source>Select active material</source>
+        <translation>Выделять активный материал</translation>
+    </message>
+    <message>
+        <source>Select all materials</source>
+        <translation>Выделять все материалы</translation>
+    </message>
+    <message>
+        <source>Select all primitives</source>
+        <translation>Выделять все примитивы</translation>
+    </message>
+    <message>
+        <source>Select triangle, if all points are selected</source>
+        <translation>Выделять треугольник, если выделены все точки</translation>
+    </message>
+    <message>
+        <source>Select triangle, if any point is selected</source>
+        <translation>Выделять треугольник, если выделена любая точка</translation>
+    </message>
+    <message>
+        <source>Select visible primitives</source>
+        <translation>Выделять видимые примитивы</translation>
+    </message>
+    <message>
+        <source>Selected edges</source>
+        <translation>Выделенные рёбра</translation>
+    </message>
+    <message>
+        <source>Selected points thickness:</source>
+        <translation>Толщина выделенных точек:</translation>
+    </message>
+    <message>
+        <source>Selected primitives</source>
+        <translation>Выделенные примитивы</translation>
+    </message>
+    <message>
+        <source>Shading settings</source>
+        <translation>Настройки затенения</translation>
+    </message>
+    <message>
+        <source>Show only last model</source>
+        <translation>Показывать только последнюю модель</translation>
+    </message>
+    <message>
+        <source>Texture settings</source>
+        <translation>Настройки текстуры</translation>
+    </message>
+    <message>
+        <source>The thickness</source>
+        <translation>Толщина</translation>
+    </message>
+    <message>
+        <source>Use BSP-sort</source>
+        <translation>Использовать BSP-сортировку</translation>
+    </message>
+    <message>
+        <source>Use grey scale texture</source>
+        <translation>Использовать текстуру оттенков серого</translation>
+    </message>
 </context>
 <context>
     <name>Vistrel</name>
@@ -546,6 +918,46 @@
         <source>Unknown error open file.</source>
         <translation>Неизвестная ошибка открытия файла.</translation>
     </message>
+    <message>
+        <source>About %1 v %2</source>
+        <translation>О программе %1 v %2</translation>
+    </message>
+    <message>
+        <source>Build #%1, build time %2&lt;br/&gt;</source>
+        <translation>Сборка #%1, время сборки %2&lt;br/&gt;</translation>
+    </message>
+    <message>
+        <source>Commit #%1, commit time %2&lt;br/&gt;</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Compiled in %3 %4.</source>
+        <translation>Скомпилировано в %3 %4.</translation>
+    </message>
+    <message>
+        <source>Current version %2&lt;br/&gt;</source>
+        <translation>Текущая версия %2&lt;br/&gt;</translation>
+    </message>
+    <message>
+        <source>Save file As...</source>
+        <translation>Сохранить файл как...</translation>
+    </message>
+    <message>
+        <source>Saving file</source>
+        <translation>Сохранение файла</translation>
+    </message>
+    <message>
+        <source>The &lt;b&gt;%1&lt;/b&gt; is 3d viewer.&lt;br/&gt;</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt; — программа просмотра 3D-моделей.&lt;br/&gt;</translation>
+    </message>
+    <message>
+        <source>There is no .hx files in this folder.</source>
+        <translation>В этой папке нет файлов .hx.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
 </context>
 <context>
     <name>ZonesControl</name>
@@ -564,6 +976,306 @@
     <message>
         <source>DeselectAll</source>
         <translation>Снять выбор</translation>
+    </message>
+</context>
+<context>
+    <name>ColorSizeControl</name>
+    <message>
+        <source>Color size control</source>
+        <translation>Размер палитры</translation>
+    </message>
+    <message>
+        <source>Function size</source>
+        <translation>Размер функции</translation>
+    </message>
+    <message>
+        <source>Isoline value:</source>
+        <translation>Значение изолинии:</translation>
+    </message>
+    <message>
+        <source>Lines without colors</source>
+        <translation>Линии без цветов</translation>
+    </message>
+    <message>
+        <source>Palette size</source>
+        <translation>Число цветов</translation>
+    </message>
+    <message>
+        <source>Repeat colors</source>
+        <translation>Повторять цвета</translation>
+    </message>
+    <message>
+        <source>Use exact value</source>
+        <translation>Точное значение</translation>
+    </message>
+</context>
+<context>
+    <name>IntersectControl</name>
+    <message>
+        <source>1;0;0</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>1;1;4</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Building model...</source>
+        <translation>Построение модели...</translation>
+    </message>
+    <message>
+        <source>Draw clipping rectangle</source>
+        <translation>Показать секущую плоскость</translation>
+    </message>
+    <message>
+        <source>Include intersected primitives</source>
+        <translation>Включать пересечённые примитивы</translation>
+    </message>
+    <message>
+        <source>Intersection</source>
+        <translation>Сечение</translation>
+    </message>
+    <message>
+        <source>Invert normal</source>
+        <translation>Обратить нормаль</translation>
+    </message>
+    <message>
+        <source>LoadFromSel</source>
+        <translation>Из выделения</translation>
+    </message>
+    <message>
+        <source>Normal:</source>
+        <translation>Нормаль:</translation>
+    </message>
+    <message>
+        <source>Point:</source>
+        <translation>Точка:</translation>
+    </message>
+    <message>
+        <source>Smooth Intersection</source>
+        <translation>Точное сечение</translation>
+    </message>
+    <message>
+        <source>There is no points</source>
+        <translation>Нет точек</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+</context>
+<context>
+    <name>IsoControl</name>
+    <message>
+        <source>Isosurfaces control</source>
+        <translation>Изоповерхности</translation>
+    </message>
+    <message>
+        <source>Uniformity</source>
+        <translation>Равномерно</translation>
+    </message>
+    <message>
+        <source>Count of intersections:</source>
+        <translation>Количество сечений:</translation>
+    </message>
+    <message>
+        <source>Intersection values:</source>
+        <translation>Значения сечений:</translation>
+    </message>
+    <message>
+        <source>Building model...</source>
+        <translation>Построение модели...</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>There is no points</source>
+        <translation>Нет точек</translation>
+    </message>
+</context>
+<context>
+    <name>MaterialsControl</name>
+    <message>
+        <source>Materials</source>
+        <translation>Материалы</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>SelectAll</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>DeselectAll</source>
+        <translation>Снять выбор</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Change Materil Number</source>
+        <translation>Изменить номер материала</translation>
+    </message>
+    <message>
+        <source>Input old material number:</source>
+        <translation>Введите старый номер материала:</translation>
+    </message>
+    <message>
+        <source>Input new material number:</source>
+        <translation>Введите новый номер материала:</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Old material does not exist in original model!</source>
+        <translation>Старого материала нет в исходной модели!</translation>
+    </message>
+</context>
+<context>
+    <name>OpacityControl</name>
+    <message>
+        <source>Opacity</source>
+        <translation>Непрозрачность</translation>
+    </message>
+</context>
+<context>
+    <name>PrimitivesControl</name>
+    <message>
+        <source>Primitives</source>
+        <translation>Примитивы</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>SelectAll</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>DeselectAll</source>
+        <translation>Снять выбор</translation>
+    </message>
+    <message>
+        <source>-gon</source>
+        <translation>-угольник</translation>
+    </message>
+    <message>
+        <source>Piramid</source>
+        <translation>Пирамида</translation>
+    </message>
+    <message>
+        <source>Triangle prism</source>
+        <translation>Треугольная призма</translation>
+    </message>
+    <message>
+        <source>Hexahedron</source>
+        <translation>Гексаэдр</translation>
+    </message>
+    <message>
+        <source>Tetrahedron</source>
+        <translation>Тетраэдр</translation>
+    </message>
+</context>
+<context>
+    <name>Stereo3DControl</name>
+    <message>
+        <source>Stereo 3D settings</source>
+        <translation>Настройки 3D-стерео</translation>
+    </message>
+    <message>
+        <source>Focus Z</source>
+        <translation>Фокус Z</translation>
+    </message>
+    <message>
+        <source>Eye X-diff</source>
+        <translation>Разнос глаз по X</translation>
+    </message>
+    <message>
+        <source>Eye Z</source>
+        <translation>Глаз Z</translation>
+    </message>
+    <message>
+        <source>Invert R vs L</source>
+        <translation>Поменять П и Л</translation>
+    </message>
+    <message>
+        <source>ortho</source>
+        <translation>ортогональная</translation>
+    </message>
+    <message>
+        <source>frustrum</source>
+        <translation>перспектива</translation>
+    </message>
+    <message>
+        <source>Near</source>
+        <translation>Ближняя</translation>
+    </message>
+    <message>
+        <source>Focus</source>
+        <translation>Фокус</translation>
+    </message>
+    <message>
+        <source>Far</source>
+        <translation>Дальняя</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigDialog</name>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Colors</source>
+        <translation>Цвета</translation>
+    </message>
+    <message>
+        <source>Config Dialog</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Draw</source>
+        <translation>Отрисовка</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Перезагрузить</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Selection</source>
+        <translation>Выделение</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>To change language you must restart the program.</source>
+        <translation>Для изменения языка необходимо перезагрузить программу.</translation>
     </message>
 </context>
 </TS>

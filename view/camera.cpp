@@ -1,7 +1,10 @@
 #include "view/glwidget.h"
 
+#include "app/mainwindow.h"
 #include "model/modellistclass.h"
+#include "panels/intersectcontrol.h"
 
+#include <QCheckBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -58,6 +61,39 @@ void GLWidget::forSelectedModels(const std::function<void(ModelClass *)> &change
     }
 }
 
+bool GLWidget::clipMode() const
+{
+    const Vistrel *mw = mainWindow();
+    return mw && mw->ui.intersectControl && modelList.current()
+           && mw->ui.intersectControl->ui->checkBox_clipping_r->isChecked();
+}
+
+// After a drag of the clip plane its transform is folded into its point and normal, which the
+// intersection panel shows and fits the rectangle to; the transform starts afresh.
+void GLWidget::followClipPlane()
+{
+    IntersectControl *panel = mainWindow()->ui.intersectControl;
+    ClipPlaneClass &plane = *modelList.current()->clipPlane;
+    const float *m = plane.transform->matrix;
+    _DREAL3 normal;
+    double *n = &normal.x;
+    double length = 0;
+    for (int i = 0; i < 3; ++i) {
+        n[i] = m[4 * i] * plane.normal[0] + m[4 * i + 1] * plane.normal[1]
+               + m[4 * i + 2] * plane.normal[2];
+        length += n[i] * n[i];
+    }
+    length = std::sqrt(length);
+    for (int i = 0; length > 0 && i < 3; ++i)
+        n[i] /= length;
+    const _DREAL3 point = {plane.point[0] + m[12], plane.point[1] + m[13], plane.point[2] + m[14]};
+    panel->set_normal(normal);
+    panel->set_point(point);
+    std::copy(&point.x, &point.x + 3, plane.point);
+    std::copy(n, n + 3, plane.normal);
+    panel->ChangeSurf();
+}
+
 void GLWidget::refresh()
 {
     resizeGL(width(), height());
@@ -93,17 +129,31 @@ void GLWidget::addZRotation(float angle)
 
 void GLWidget::addXYZRotation(float ax, float ay, float az)
 {
-    forSelectedModels([&](ModelClass *m) {
-        m->rotateX(ax);
-        m->rotateY(ay);
-        m->rotateZ(az);
-    });
+    if (clipMode()) {
+        ClipPlaneClass &plane = *modelList.current()->clipPlane;
+        plane.rotateX(ax);
+        plane.rotateY(ay);
+        plane.rotateZ(az);
+    } else {
+        forSelectedModels([&](ModelClass *m) {
+            m->rotateX(ax);
+            m->rotateY(ay);
+            m->rotateZ(az);
+        });
+    }
     emit RotationChanged();
     updateGL();
 }
 
 void GLWidget::addXYmove(float dx, float dy)
 {
+    if (clipMode()) {
+        ModelClass *current = modelList.current();
+        const float f = current->transform->scaleFactor;
+        current->clipPlane->moveX(dx / f);
+        current->clipPlane->moveY(dy / f);
+        return;
+    }
     forSelectedModels([&](ModelClass *m) {
         m->moveX(dx);
         m->moveY(dy);
@@ -222,16 +272,20 @@ void GLWidget::zoomBy(float factor)
 
 void GLWidget::zoomIn()
 {
-    zoomBy(1.1f);
+    if (!clipMode())
+        zoomBy(1.1f);
 }
 
 void GLWidget::zoomOut()
 {
-    zoomBy(0.9f);
+    if (!clipMode())
+        zoomBy(0.9f);
 }
 
 void GLWidget::wheelEvent(QWheelEvent *event)
 {
+    if (clipMode())
+        return;
     const int notches = event->angleDelta().y() / 120;
     zoomBy(notches > 0 ? 1.1f : notches < 0 ? 0.9f : 1.0f);
 }
@@ -276,12 +330,20 @@ void GLWidget::mouseMoveEvent(QMouseEvent *event)
     if (x != lastX || y != lastY)
         moved = true;
     const double s = std::min(width(), height());
+    const bool clip = clipMode();
     if (buttons & Qt::LeftButton) {
         const float ay = float((x - lastX) * pixelAngle);
         const float ax = float((y - lastY) * pixelAngle);
         addXYZRotation(ax, ay, 0);
         lastX = x;
         lastY = y;
+    } else if ((buttons & Qt::MiddleButton) && clip) {
+        ModelClass *current = modelList.current();
+        const float dz = float((y - lastY) * -2 / s) / current->transform->scaleFactor;
+        current->clipPlane->moveZ(dz);
+        lastX = x;
+        lastY = y;
+        updateGL();
     } else if (buttons & Qt::MiddleButton) {
         const int cx = width() / 2;
         const int cy = height() / 2;
@@ -304,5 +366,7 @@ void GLWidget::mouseMoveEvent(QMouseEvent *event)
         lastX = x;
         lastY = y;
     }
+    if (clip)
+        followClipPlane();
     refresh();
 }

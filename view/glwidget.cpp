@@ -52,6 +52,18 @@ void GLWidget::reloadColors()
     applyColors();
 }
 
+void GLWidget::updateStereo()
+{
+    ModelClass *m = modelList.current();
+    if (m && !m->ortho)
+        m->computeStereoFrusta();
+    updateGL();
+    // A second paint after the resize, so that the models capture the new matrices.
+    makeCurrent();
+    resizeGL(width(), height());
+    paintGL();
+}
+
 void GLWidget::initializeGL()
 {
     glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
@@ -120,7 +132,8 @@ void GLWidget::resizeGL(int w, int h)
 
 void GLWidget::paintGL()
 {
-    glDrawBuffer(GL_BACK);
+    if (!exporting)
+        glDrawBuffer(GL_BACK);
     glMatrixMode(GL_MODELVIEW);
     glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -130,14 +143,14 @@ void GLWidget::paintGL()
         return;
 
     glEnable(GL_DEPTH_TEST);
-    // The current model's clip plane is shown only by the intersection panel's
-    // "Draw clipping rectangle" box; without that panel no plane is drawn.
+    const bool clip = clipMode();
     for (int i = 0; i < modelList.count(); ++i) {
         ModelClass *model = modelList.at(i);
         if (!model->isVisible())
             continue;
-        model->glWidget = this;
-        model->drawModel(colorMap, false, settings);
+        // Text is painted over the window, never into a picture being exported.
+        model->glWidget = exporting ? nullptr : this;
+        model->drawModel(colorMap, clip && i == modelList.currentIndex(), settings);
     }
     ModelClass *current = modelList.current();
     const QString text = statusTextAndRuler(current);
@@ -147,8 +160,14 @@ void GLWidget::paintGL()
 
 namespace {
 
-// The picked vertex of a model as x, y, z, or false when the pick names no vertex.
-bool pickedVertex(const ModelClass *m, int kind, int block, int element, double out[3])
+QString num(double v, int digits = 6)
+{
+    return QString::number(v, 'g', digits);
+}
+
+} // namespace
+
+bool GLWidget::pickedVertex(const ModelClass *m, int kind, int block, int element, double out[3])
 {
     const BasicClass *b = nullptr;
     if (kind == 1 && block >= 0 && block < int(m->meshes.size()))
@@ -161,13 +180,6 @@ bool pickedVertex(const ModelClass *m, int kind, int block, int element, double 
         out[k] = b->vertices[3 * element + k];
     return true;
 }
-
-QString num(double v, int digits = 6)
-{
-    return QString::number(v, 'g', digits);
-}
-
-} // namespace
 
 QString GLWidget::statusTextAndRuler(ModelClass *m)
 {
@@ -194,7 +206,7 @@ QString GLWidget::statusTextAndRuler(ModelClass *m)
             text += tr("; %1 = %2").arg(m->vertexFunctionNames[f],
                                         num(float(b->vertFuncs[f][m->pickElement])));
         }
-    } else if (m->pickMode == 1) {
+    } else if (m->pickMode == 1 && !exporting) {
         drawRuler(m);
     }
     return text;

@@ -11,6 +11,7 @@
 #include <functional>
 
 class ModelClass;
+class QPrinter;
 class QSettings;
 class Vistrel;
 struct SelectionFrustum;
@@ -29,6 +30,8 @@ public:
     Vistrel *mainWindow() const;
     void applyColors();
     void reloadColors();
+    // Recomputes the current model's stereo frusta from its factors and redraws.
+    void updateStereo();
 
     // --- view modes and interface state ---
     void setLiteMode(int mode);
@@ -41,6 +44,8 @@ public:
     void closeAllControls();
     // Resets the slice planes of a model before its display lists are rebuilt.
     void refreshPlanes(ModelClass *model);
+    // The picked vertex of a model as x, y, z, or false when the pick names no vertex.
+    static bool pickedVertex(const ModelClass *m, int kind, int block, int element, double out[3]);
 
     // --- models in the view ---
     int loadModel(const QString &path);
@@ -62,6 +67,10 @@ public:
 
     // --- settings file ---
     void readConfig(QSettings &file);
+
+    // --- model statistics ---
+    // The "Model Info" text of the current model; its title goes to `title`.
+    QString getModelInfo(QString &title);
 
     int displayListCounter = 1;
     bool massSelect = false;
@@ -91,6 +100,8 @@ public slots:
     void addXYmove(float dx, float dy);
     void startPosition();
     void moveCenter();
+    // --- picture export and printing ---
+    void save2pic();
     void rotateXY();
     void rotateXZ();
     void rotateYZ();
@@ -111,6 +122,9 @@ public slots:
     void convert6CellFuncsTo2VertFuncs();
     void actionCreateSurfaceOfModel();
     void actionTopologyMergeVertices();
+    // --- picture export and printing ---
+    void printGLpreview();
+    void printGLprint(QPrinter *printer);
     // --- view modes and interface state ---
     void changeLightPoints();
     void changeLightEdges();
@@ -127,6 +141,7 @@ public slots:
     void changeViewFacesFunction();
     void changeViewIso();
     void changeViewCubeIntersect();
+    void changeViewColorLines();
     void changeViewTransparent(bool on);
     void changeViewBBox();
     void changeViewInnerEdges();
@@ -159,6 +174,10 @@ private:
     void forSelectedModels(const std::function<void(ModelClass *)> &change);
     void setPlane(const std::function<void(ModelClass *)> &turn);
     void zoomBy(float factor);
+    // The intersection panel shows its clipping rectangle: the mouse moves the current
+    // model's clip plane instead of the models.
+    bool clipMode() const;
+    void followClipPlane();
     // resizeGL with the widget's size, then updateGL.
     void refresh();
     // The scale that fits a model to the view.
@@ -166,4 +185,16 @@ private:
     // Makes a model of the given kind from the current one and adds it.
     void addDerivedModel(int kind);
     ModelClass *newJointModel() const;
+
+    // --- picture export and printing ---
+    // The view drawn at printingQuality times its size, lines and points as many times as
+    // wide, into a framebuffer object; the view keeps its own size. Null when the picture
+    // cannot be rendered that large.
+    QImage enlargedCapture();
+    bool saveRasterPicture(const QString &fileName, const char *format);
+    bool saveVectorPicture(const QString &fileName, int format);
+    void warnPicture(const QString &text);
+    // True while a picture is drawn off the screen: paintGL leaves the draw buffer and
+    // the text labels alone.
+    bool exporting = false;
 };

@@ -1,6 +1,12 @@
 #include "view/glwidget.h"
 
 #include "app/mainwindow.h"
+#include "panels/colorsizecontrol.h"
+#include "panels/intersectcontrol.h"
+#include "panels/isocontrol.h"
+#include "panels/materialscontrol.h"
+#include "panels/opacitycontrol.h"
+#include "panels/primitivescontrol.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -151,19 +157,45 @@ void GLWidget::setViewFaces(ModelClass *model, int mode)
     makeCurrent();
     if (mode != 6) {
         model->collectMaterials();
+        if (ui.materialsControl)
+            ui.materialsControl->initFields();
         model->rebuildColors = true;
         model->planeI = model->planeJ = model->planeK = -1;
-        if (model->getViewFaces() != 4) {
+        if (model->getViewFaces() == 4) {
+            // A new materials panel builds the lists itself.
+            if (ui.materialsControl)
+                model->buildDisplayLists();
+            else
+                mainWin->createMaterialsControl();
+        } else {
             refreshPlanes(model);
+            model->buildDisplayLists();
+            mainWin->closeMaterialsControl();
         }
-        model->buildDisplayLists();
     }
     if (model->getViewFaces() != 5) {
+        mainWin->closeColorSizeControl();
         ui.actionViewColorLines->setEnabled(false);
         ui.actionViewColorLines->setChecked(false);
     } else {
+        if (!ui.colorSizeControl)
+            mainWin->createColorSizeControl();
         ui.actionViewColorLines->setEnabled(model->planeI == -1 && model->planeJ == -1 &&
                                             model->planeK == -1);
+    }
+    if (model->getViewFaces() != 5 || colorMap.facesWhite)
+        mainWin->closeGradientControl();
+    else if (!ui.gradientControl)
+        mainWin->createGradientControl();
+    if (mode == 7) {
+        if (!ui.intersectControl)
+            mainWin->createIntersectControl();
+        ui.intersectControl->ChangeView();
+    }
+    if (mode == 6) {
+        if (!ui.isoControl)
+            mainWin->createIsoControl();
+        ui.isoControl->ChangeView();
     }
 }
 
@@ -208,14 +240,47 @@ void GLWidget::changeViewCubeIntersect()
             mesh->compileLists(m->currentFunction, mesh->viewPoints.data(), mesh->viewPointCount,
                                settings.func_isolines);
         }
+    } else if (IntersectControl *panel = mainWin->ui.intersectControl) {
+        panel->ChangeView();
+        return;
+    }
+    ColorSizeControl *colorSize = mainWin->ui.colorSizeControl;
+    if (mainWin->ui.actionViewColorLines->isChecked() && colorSize)
+        colorSize->ChangeView();
+    else
+        update();
+}
+
+// Switches the current model's isolines. The colour-size panel builds them; it exists
+// whenever the model shows function colours, the only mode that enables the action.
+void GLWidget::changeViewColorLines()
+{
+    ModelClass *m = modelList.current();
+    if (!m)
+        return;
+    m->rebuildColors = false;
+    m->planeI = m->planeJ = m->planeK = -1;
+    m->setViewColorLines(!m->getViewColorLines());
+    makeCurrent();
+    if (m->getViewColorLines()) {
+        if (ColorSizeControl *colorSize = mainWin->ui.colorSizeControl)
+            colorSize->ChangeView();
+    } else {
+        m->clearColorLines();
+        m->buildDisplayLists();
     }
     update();
 }
 
 void GLWidget::changeViewTransparent(bool on)
 {
-    if (!on)
+    if (on) {
+        mainWin->createOpacityControl();
+        mainWin->ui.opacityControl->ChangeView();
+    } else {
+        mainWin->closeOpacityControl();
         changeOpacity(255);
+    }
     update();
 }
 
@@ -278,8 +343,12 @@ void GLWidget::changeShowIn3D()
     if (!m)
         return;
     m->showIn3D = !m->showIn3D;
-    if (!m->showIn3D)
+    if (m->showIn3D) {
+        mainWin->createStereo3DControl();
+    } else {
         m->ortho = true;
+        mainWin->closeStereo3DControl();
+    }
     update();
 }
 
@@ -290,7 +359,11 @@ void GLWidget::closeAllControls()
     if (!mw)
         return;
     using Close = void (Vistrel::*)();
-    static const Close closeRoutines[] = {&Vistrel::closeZonesControl};
+    static const Close closeRoutines[] = {&Vistrel::closeOpacityControl,
+                                          &Vistrel::closeGradientControl,
+                                          &Vistrel::closeZonesControl,
+                                          &Vistrel::closeMaterialsControl,
+                                          &Vistrel::closeColorSizeControl};
     for (Close close : closeRoutines)
         (mw->*close)();
 }
@@ -335,6 +408,8 @@ void GLWidget::updateInterface()
         setActions({ui.actionMassSelectClean, ui.actionEditSelectMaterial, ui.actionSetPlaneXY,
                     ui.actionSetPlaneXZ, ui.actionSetPlaneYZ},
                    false);
+        mw->closeIntersectControl();
+        mw->closeIsoControl();
         return;
     }
 
@@ -381,8 +456,11 @@ void GLWidget::updateInterface()
                 ui.actionMassSelect->setChecked(false);
             ui.actionFMZCM->setEnabled(false);
             ui.actionFindBorderMaterialEdges->setEnabled(true);
-            if (m->getViewFaces() == 4)
+            if (m->getViewFaces() == 4) {
                 m->collectMaterials();
+                if (!ui.materialsControl)
+                    mw->createMaterialsControl();
+            }
         } else {
             uncheckAndDisable(ui.actionViewFacesMaterial);
             massSelect = false;
@@ -390,6 +468,9 @@ void GLWidget::updateInterface()
             ui.actionFMZCM->setEnabled(true);
             ui.actionFindBorderMaterialEdges->setEnabled(false);
         }
+        if (!ui.intersectControl)
+            mw->createIntersectControl();
+        ui.intersectControl->initialize();
     } else {
         setActions({ui.actionRuler, ui.actionModelInfo, ui.actionFMZCM, ui.actionFindBorderEdges,
                     ui.actionFindBorderMaterialEdges},
@@ -401,7 +482,15 @@ void GLWidget::updateInterface()
         setActions({ui.actionMassSelect, ui.actionViewCubeIntersect, ui.actionViewColorLines,
                     ui.actionTransformAllAsActive, ui.actionMoveAllToSelect},
                    false);
+        mw->closeIntersectControl();
+        mw->closePrimitivesControl();
     }
+    if (m->meshes.empty())
+        mw->closePrimitivesControl();
+    else if (ui.primitivesControl)
+        ui.primitivesControl->initFields();
+    else
+        mw->createPrimitivesControl();
 
     mw->setWindowTitle(m->fileName + QStringLiteral(" ( ") + m->displayName() +
                        QStringLiteral(" ) - ") + title);
@@ -428,10 +517,13 @@ void GLWidget::updateInterface()
     for (QAction *a : ui.facesModeGroup->actions())
         a->setChecked(false);
     ui.actionShowIn3D->setChecked(m->showIn3D);
-    if (m->grids.empty())
+    if (m->grids.empty()) {
         uncheckAndDisable(ui.actionViewIsoIntersect);
-    else
+    } else {
         ui.actionViewIsoIntersect->setEnabled(true);
+        if (!ui.isoControl)
+            mw->createIsoControl();
+    }
 
     QAction *const faceActions[] = {ui.actionViewFacesNormal, ui.actionViewFacesSurface,
                                     ui.actionViewFacesHidden, ui.actionViewFacesMaterial,
@@ -452,8 +544,28 @@ void GLWidget::updateInterface()
     }
     ui.actionViewTransparent->setChecked(m->transparent);
     ui.actionShowAxes->setChecked(m->showAxes);
+    if (ui.actionViewFacesFunction->isChecked()) {
+        if (!ui.gradientControl)
+            mw->createGradientControl();
+        if (!ui.colorSizeControl)
+            mw->createColorSizeControl();
+    }
+    if (ui.actionViewTransparent->isChecked()) {
+        if (!ui.opacityControl)
+            mw->createOpacityControl();
+        ui.opacityControl->show();
+        ui.opacityControl->initFields();
+    }
     if (m->blockCount() > 1 && !ui.zonesControl)
         mw->createZonesControl();
+    if (m->grids.empty()) {
+        if (ui.isoControl)
+            ui.isoControl->hide();
+    } else {
+        if (!ui.isoControl)
+            mw->createIsoControl();
+        ui.isoControl->show();
+    }
 
     ui.actionViewCubeIntersect->setChecked(m->intersectionState == 2);
     ui.actionViewBoundingBox->setChecked(m->showBBox);

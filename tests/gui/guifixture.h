@@ -6,12 +6,14 @@
 #include "tests/support/testsupport.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <QAbstractButton>
 #include <QBitArray>
 #include <QFileDialog>
 #include <QImage>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QApplication>
 #include <QMenu>
@@ -20,7 +22,9 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
+#include <QWheelEvent>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -106,6 +110,25 @@ inline QByteArray twoZonesFile()
     return file;
 }
 
+// Where a point of the model was drawn in the last painted frame, from the widget's top left
+// (the model keeps the matrices it was drawn with).
+inline QPoint drawnAt(const ModelClass *m, double x, double y, double z)
+{
+    double wx = 0, wy = 0, wz = 0;
+    gluProject(x, y, z, m->modelview, m->projection, m->viewport, &wx, &wy, &wz);
+    return QPoint(int(std::lround(wx)), m->viewport[3] - 1 - int(std::lround(wy)));
+}
+
+// The widget pixel (from the top left) where a point of the model is drawn, by the matrices
+// the model captured in the last paint.
+inline QPoint screenPoint(GLWidget *view, const ModelClass *m, double x, double y, double z)
+{
+    paintedPixel(view, 0, 0);
+    double wx = 0, wy = 0, wz = 0;
+    gluProject(x, y, z, m->modelview, m->projection, m->viewport, &wx, &wy, &wz);
+    return QPoint(int(wx), view->height() - 1 - int(wy));
+}
+
 // Appends a block-less model under the scene, named and with the given radius, and makes it
 // current.
 inline ModelClass *addModel(GLWidget *view, const QString &name, float radius = 1)
@@ -117,6 +140,43 @@ inline ModelClass *addModel(GLWidget *view, const QString &name, float radius = 
     view->modelList.append(m);
     view->modelList.setCurrent(view->modelList.count() - 1);
     return m;
+}
+
+// Mouse events sent straight to a widget: one event, a press followed by one move with the
+// buttons held, and a wheel turn.
+inline void sendMouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                  Qt::MouseButtons held)
+{
+    QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+inline void mouseDrag(QWidget *w, QPoint from, QPoint to, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton first = (buttons & Qt::LeftButton)    ? Qt::LeftButton
+                                  : (buttons & Qt::RightButton) ? Qt::RightButton
+                                                                : Qt::MiddleButton;
+    sendMouse(w, QEvent::MouseButtonPress, from, first, buttons);
+    sendMouse(w, QEvent::MouseMove, to, Qt::NoButton, buttons);
+}
+
+inline void wheelTurn(QWidget *w, int delta)
+{
+    QWheelEvent e(QPointF(10, 10), QPointF(w->mapToGlobal(QPoint(10, 10))), QPoint(),
+                  QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+// Prepares a model built in memory and adds it to the view as an opened file is added.
+inline void addBuiltModel(GLWidget *view, ModelClass *m)
+{
+    m->setListBase(view->displayListCounter);
+    m->prepareData();
+    const float radius = m->getFullRadius();
+    if (radius > 0)
+        m->transform->scale(3 / radius);
+    m->rebuildColors = true;
+    view->addModel(m, true);
 }
 
 // Answers modal dialogs (and, when asked to, popup menus) from a timer, so that a test can
@@ -170,8 +230,7 @@ public:
                 return rejectDialog(w);
             if (!filter.isEmpty())
                 d->selectNameFilter(filter);
-            d->selectFile(path);
-            static_cast<QDialog *>(d)->accept(); // QFileDialog hides accept(); QDialog's dispatches to it
+            acceptFile(d, path);
         });
     }
     // A popup menu: clicks its action of that text (or closes it when it has none).
@@ -194,6 +253,16 @@ public:
             QCoreApplication::postEvent(m, new QMouseEvent(QEvent::MouseButtonRelease, at, m->mapToGlobal(at),
                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
         });
+    }
+
+    // Accepts a file dialog with the path typed into its name field, which the dialog's own
+    // start-up (the folder it lists) cannot clear as it can a selection.
+    static void acceptFile(QFileDialog *d, const QString &path)
+    {
+        d->selectFile(path);
+        if (auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(path);
+        static_cast<QDialog *>(d)->accept(); // QFileDialog hides accept(); QDialog's dispatches to it
     }
     // Any dialog: Cancel.
     DialogAnswerer &cancel()
@@ -231,9 +300,16 @@ private:
             texts << input->labelText();
         else
             texts << QString();
-        if (!answers.isEmpty())
-            answers.takeFirst()(w);
-        else if (auto *box = qobject_cast<QMessageBox *>(w))
+        if (!answers.isEmpty()) {
+            // Given from the event loop rather than from this timer, which does not fire again
+            // while its own handler runs: an answer that opens a further dialog (a file dialog
+            // asking to overwrite) gets that one answered too.
+            QPointer<QWidget> target(w);
+            QTimer::singleShot(0, this, [answer = answers.takeFirst(), target] {
+                if (target)
+                    answer(target);
+            });
+        } else if (auto *box = qobject_cast<QMessageBox *>(w))
             clickBox(box, fallback);
         else
             rejectDialog(w);

@@ -1,7 +1,14 @@
 #include "guifixture.h"
 
+#include "panels/colorsizecontrol.h"
+#include "panels/intersectcontrol.h"
+
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 namespace {
@@ -33,6 +40,24 @@ bool makesModel(const QString &name)
     return names.contains(name);
 }
 
+// The actions that add a model besides those: the face modes that build a child of a grid
+// (the cut of the intersection mode, the isosurfaces) and Refresh, which opens the current
+// model's file again (an isosurface model's file is its grid's).
+bool buildsChild(const QString &name)
+{
+    return name == QLatin1String("actionViewCubeIntersect")
+           || name == QLatin1String("actionViewIsoIntersect") || name == QLatin1String("actionRefresh");
+}
+
+// The actions a turn leaves out: those that open a dialog or end the program, the close
+// action (triggered last), and those the user cannot reach now.
+bool skipped(const QAction *action)
+{
+    const QString id = action->objectName();
+    return id.isEmpty() || opensDialog(id) || id == QLatin1String("actionRemove")
+           || !action->isEnabled() || !action->isVisible();
+}
+
 } // namespace
 
 // Every action a user can reach, triggered in turn on each kind of model, leaves the window
@@ -44,8 +69,12 @@ private slots:
     void initTestCase();
     void everyEnabledActionRuns_data();
     void everyEnabledActionRuns();
+    void actionsRunWithBothPanels_data();
+    void actionsRunWithBothPanels();
 
 private:
+    // A window with the model file of the current data row open (none for the scene alone).
+    std::unique_ptr<Vistrel> windowWithRowModel();
     QTemporaryDir dir;
 };
 
@@ -56,26 +85,41 @@ void TestActions::initTestCase()
     qputenv("HOME", dir.path().toLocal8Bit());
 }
 
-void TestActions::everyEnabledActionRuns_data()
+// The model files of the rows, after the scene alone when asked for.
+static void addModelRows(bool sceneAlone)
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("contents");
-    QTest::newRow("only the scene") << QString() << QByteArray();
+    if (sceneAlone)
+        QTest::newRow("only the scene") << QString() << QByteArray();
     QTest::newRow("mesh with function") << "mesh.off" << meshWithFunction;
     QTest::newRow("grid with function") << "grid.vtk" << gridWithFunctionFile();
     QTest::newRow("two zones") << "zones.dat" << twoZonesFile();
 }
 
-void TestActions::everyEnabledActionRuns()
+std::unique_ptr<Vistrel> TestActions::windowWithRowModel()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, contents);
     auto win = showWindow();
+    if (!win || win->loadSettings(false) != 0)
+        return nullptr;
+    if (!name.isEmpty() && win->openFileByPath(TestSupport::writeFile(dir.path(), name, contents)) != 1)
+        return nullptr;
+    return win;
+}
+
+void TestActions::everyEnabledActionRuns_data()
+{
+    addModelRows(true);
+}
+
+void TestActions::everyEnabledActionRuns()
+{
+    QFETCH(QString, name);
+    auto win = windowWithRowModel();
     QVERIFY(win);
     GLWidget *view = win->ui.glWidget;
-    QCOMPARE(win->loadSettings(false), 0);
-    if (!name.isEmpty())
-        QCOMPARE(win->openFileByPath(TestSupport::writeFile(dir.path(), name, contents)), 1);
     BoxCatcher boxes;
     QStringList triggered;
     int added = 0;
@@ -86,12 +130,9 @@ void TestActions::everyEnabledActionRuns()
         for (QAction *action : win->findChildren<QAction *>())
             actions << action;
         for (const QPointer<QAction> &action : qAsConst(actions)) {
-            if (!action)
+            if (!action || skipped(action))
                 continue;
             const QString id = action->objectName();
-            if (id.isEmpty() || opensDialog(id) || id == QLatin1String("actionRemove")
-                || !action->isEnabled() || !action->isVisible())
-                continue;
             const int before = view->modelList.count();
             action->trigger();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -99,7 +140,8 @@ void TestActions::everyEnabledActionRuns()
             triggered << id;
             // Only the commands that make a model add one, and one at most.
             const int grown = view->modelList.count() - before;
-            QVERIFY2(grown == 0 || (grown == 1 && makesModel(id)), qPrintable(id));
+            QVERIFY2(grown == 0 || (grown == 1 && (makesModel(id) || buildsChild(id))),
+                     qPrintable(id));
             added += grown;
         }
     }
@@ -113,6 +155,69 @@ void TestActions::everyEnabledActionRuns()
         win->ui.actionRemove->trigger();
         paintedPixel(view, view->width() / 2, view->height() / 2);
     }
+}
+
+void TestActions::actionsRunWithBothPanels_data()
+{
+    addModelRows(false);
+}
+
+// With the colour-size and intersection panels open, the clipping rectangle shown every
+// other turn and both panels closed and made again after each action, every action leaves
+// the window able to draw; every third turn also drags in the view and works the panels'
+// own controls.
+void TestActions::actionsRunWithBothPanels()
+{
+    auto win = windowWithRowModel();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    BoxCatcher boxes;
+    auto reopen = [&] {
+        win->closeColorSizeControl();
+        win->closeIntersectControl();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        win->createColorSizeControl();
+        win->createIntersectControl();
+    };
+    // The panels' own actions die with the panels.
+    QList<QPointer<QAction>> actions;
+    for (QAction *action : win->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly))
+        actions << action;
+    int turn = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (QAction *action : qAsConst(actions)) {
+            if (!action || skipped(action))
+                continue;
+            if (!win->ui.colorSizeControl || !win->ui.intersectControl)
+                reopen();
+            win->ui.intersectControl->ui->checkBox_clipping_r->setChecked(turn % 2 == 1);
+            action->trigger();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            reopen();
+            if (turn++ % 3 != 0)
+                continue;
+            mouseDrag(view, QPoint(60, 60), QPoint(80, 70), Qt::LeftButton);
+            mouseDrag(view, QPoint(60, 60), QPoint(60, 80), Qt::MiddleButton);
+            ColorSizeControl *colorSize = win->ui.colorSizeControl;
+            colorSize->ui.checkBox_repeat->click();
+            colorSize->ui.spinBox_func_size->setValue(2 + turn % 30);
+            colorSize->ui.checkBox_exact->click();
+            colorSize->ui.lineEdit_exact->setText(QString::number(turn % 5));
+            emit colorSize->ui.lineEdit_exact->returnPressed();
+            colorSize->ui.checkBox_color->click();
+            if (turn % 7 == 1 && view->modelList.count() < 5) {
+                IntersectControl *intersect = win->ui.intersectControl;
+                intersect->ui->checkBox_smooth->setChecked(turn % 2 == 0);
+                intersect->ui->reloadSelectButton->click();
+                intersect->ui->pushButton_OK->click();
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            paintedPixel(view, view->width() / 2, view->height() / 2);
+        }
+    }
+    QVERIFY(turn > 0);
+    QCOMPARE(win->findChildren<ColorSizeControl *>().size(), 1);
+    QCOMPARE(win->findChildren<IntersectControl *>().size(), 1);
 }
 
 QTEST_MAIN(TestActions)

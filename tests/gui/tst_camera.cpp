@@ -3,36 +3,9 @@
 #include "panels/objectscontrol.h"
 
 #include <QTreeWidget>
-#include <QMouseEvent>
 #include <QTreeWidgetItem>
-#include <QWheelEvent>
 
 #include <cmath>
-
-namespace {
-
-void mouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
-{
-    QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-void drag(QWidget *w, QPoint from, QPoint to, Qt::MouseButtons buttons)
-{
-    const Qt::MouseButton first = (buttons & Qt::LeftButton) ? Qt::LeftButton
-                                  : (buttons & Qt::RightButton) ? Qt::RightButton : Qt::MiddleButton;
-    mouse(w, QEvent::MouseButtonPress, from, first, buttons);
-    mouse(w, QEvent::MouseMove, to, Qt::NoButton, buttons);
-}
-
-void wheel(QWidget *w, int delta)
-{
-    QWheelEvent e(QPointF(10, 10), QPointF(w->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, delta),
-                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &e);
-}
-
-} // namespace
 
 class TestCamera : public QObject
 {
@@ -55,7 +28,7 @@ void TestCamera::leftDragTurnsAboutY()
     GLWidget *view = win->ui.glWidget;
     ModelClass *m = addModel(view, "m");
     m->treeItem->setSelected(true);
-    drag(view, QPoint(10, 50), QPoint(370, 50), Qt::LeftButton);
+    mouseDrag(view, QPoint(10, 50), QPoint(370, 50), Qt::LeftButton);
     const float *a = m->transform->matrix;
     QVERIFY(std::abs(a[0] + 1) < 1e-5f);  // cos(-pi)
     QVERIFY(std::abs(a[10] + 1) < 1e-5f);
@@ -79,7 +52,7 @@ void TestCamera::wheelSteps()
     auto win = showWindow();
     QVERIFY(win);
     ModelClass *m = addModel(win->ui.glWidget, "m");
-    wheel(win->ui.glWidget, delta);
+    wheelTurn(win->ui.glWidget, delta);
     QTEST(m->transform->scaleFactor, "scale");
 }
 
@@ -90,7 +63,7 @@ void TestCamera::rightDragMoves()
     GLWidget *view = win->ui.glWidget;
     ModelClass *m = addModel(view, "m");
     view->resize(400, 300);
-    drag(view, QPoint(100, 100), QPoint(200, 100), Qt::RightButton);
+    mouseDrag(view, QPoint(100, 100), QPoint(200, 100), Qt::RightButton);
     QVERIFY(std::abs(m->transform->matrix[12] - 2.0f / 3) < 1e-5f);
     QCOMPARE(m->transform->matrix[13], 0.0f);
 }

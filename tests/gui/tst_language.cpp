@@ -45,6 +45,9 @@ const QStringList untranslated = {QStringLiteral("MainWindow/Vistrel v1.1.259"),
                                   QStringLiteral("ModelClass/)"),
                                   QStringLiteral("ModelClass/Isosurface ")};
 
+// Messages the catalogue keeps although no code asks for them.
+const QStringList catalogueOnly = {QStringLiteral("Vistrel/There is no .hx files in this folder.")};
+
 } // namespace
 
 class TestLanguage : public QObject
@@ -122,7 +125,11 @@ void TestLanguage::catalogueHoldsEveryMessage()
             if (!untranslated.contains(context + "/" + s))
                 want << s;
         }
-        const QStringList have = catalogue.value(context).keys();
+        QStringList have;
+        for (const QString &s : catalogue.value(context).keys()) {
+            if (!catalogueOnly.contains(context + "/" + s))
+                have << s;
+        }
         for (const QString &s : want)
             QVERIFY2(have.contains(s), qPrintable("missing from the catalogue: " + context + " / " + s));
         for (const QString &s : have)

@@ -1,27 +1,10 @@
 #include "tests/sections/gridfixture.h"
+#include "tests/support/failingallocation.h"
 #include "tests/support/testsupport.h"
 
 #include <QtTest>
 
 #include <limits>
-#include <new>
-
-// Block arrays are allocated with the non-throwing array new; while a test sets a limit,
-// every such allocation of at least that many bytes fails as if memory had run out.
-namespace {
-size_t failFrom = std::numeric_limits<size_t>::max();
-}
-
-void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
-{
-    if (size >= failFrom)
-        return nullptr;
-    try {
-        return ::operator new[](size);
-    } catch (...) {
-        return nullptr;
-    }
-}
 
 // Builders that run out of memory give up their half-built model.
 class TestOutOfMemory : public QObject
@@ -76,9 +59,9 @@ void TestOutOfMemory::builder()
     for (size_t limit : limits) {
         ModelClass other;
         ModelClass *result = &other;
-        failFrom = limit;
+        TestSupport::failAllocationsFrom(limit);
         const int code = build(builder, *source, &result);
-        failFrom = std::numeric_limits<size_t>::max();
+        TestSupport::failAllocationsFrom(std::numeric_limits<size_t>::max());
         const QByteArray where = QByteArray::number(qulonglong(limit));
         if (code == 1) {
             QVERIFY2(limit != std::numeric_limits<size_t>::max(), where);

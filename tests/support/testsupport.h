@@ -19,4 +19,7 @@ QString dataPath(const QString &relative);
 // Writes text (or bytes) to a new file in the given folder and returns its path.
 QString writeFile(const QString &folder, const QString &name, const QByteArray &contents);
 
+// The whole content of a file; empty when it cannot be read.
+QByteArray readFile(const QString &path);
+
 } // namespace TestSupport

@@ -533,22 +533,21 @@ void ModelClass::drawAxes()
     glLoadMatrixf(transform->rotationMatrix);
     glPointSize(5);
     const QList<double> ticks = axisTickValues();
-    if (glWidget) {
-        const float length = 1.0f / transform->scaleFactor;
-        for (double value : ticks) {
-            for (double sign : {1.0, -1.0}) {
-                const double t = sign * value / length;
-                const QString label = QString::number(sign * value, 'g', 2);
-                // The point on each axis and its label just beside it.
-                const double at[3][3] = {{t, 0, 0}, {0, t, 0}, {0, 0, t}};
-                const double labelAt[3][3] = {{t, 0.02, 0}, {0, t, 0.02}, {0.02, 0, t}};
-                for (int a = 0; a < 3; ++a) {
-                    glBegin(GL_POINTS);
-                    glVertex3dv(at[a]);
-                    glEnd();
+    const float length = 1.0f / transform->scaleFactor;
+    for (double value : ticks) {
+        for (double sign : {1.0, -1.0}) {
+            const double t = sign * value / length;
+            const QString label = QString::number(sign * value, 'g', 2);
+            // The point on each axis and, with a widget to paint text, its label beside it.
+            const double at[3][3] = {{t, 0, 0}, {0, t, 0}, {0, 0, t}};
+            const double labelAt[3][3] = {{t, 0.02, 0}, {0, t, 0.02}, {0.02, 0, t}};
+            for (int a = 0; a < 3; ++a) {
+                glBegin(GL_POINTS);
+                glVertex3dv(at[a]);
+                glEnd();
+                if (glWidget)
                     glWidget->renderText(labelAt[a][0], labelAt[a][1], labelAt[a][2], label,
                                          font);
-                }
             }
         }
     }

@@ -1,0 +1,36 @@
+# Writes the header that the about box reads: the build number and the commit the program is
+# built from. Run at every build; the header is rewritten only when its content changes.
+# Inputs: SOURCE_DIR, OUTPUT, BUILD_NUMBER, VERSION.
+set(commit_id "unknown")
+set(commit_time "unknown")
+find_package(Git QUIET)
+if(GIT_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} rev-parse --show-toplevel
+        OUTPUT_VARIABLE top RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    get_filename_component(top "${top}" REALPATH)
+    get_filename_component(source "${SOURCE_DIR}" REALPATH)
+    # Only the source tree's own repository counts, not one that happens to hold it.
+    if(rc EQUAL 0 AND top STREQUAL source)
+        execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} log -1 --format=%H%n%ci
+            OUTPUT_VARIABLE out RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        if(rc EQUAL 0 AND out MATCHES "^([0-9a-f]+)\n(.+)$")
+            string(LENGTH "${CMAKE_MATCH_1}" length)
+            if(length EQUAL 40)
+                set(commit_id "${CMAKE_MATCH_1}")
+                set(commit_time "${CMAKE_MATCH_2}")
+            endif()
+        endif()
+    endif()
+endif()
+set(text "#pragma once\n// Generated at build time from the source tree's git state.\n")
+string(APPEND text "#define VISTREL_VERSION \"${VERSION}\"\n")
+string(APPEND text "#define VISTREL_BUILD_NUMBER \"${BUILD_NUMBER}\"\n")
+string(APPEND text "#define VISTREL_COMMIT_ID \"${commit_id}\"\n")
+string(APPEND text "#define VISTREL_COMMIT_TIME \"${commit_time}\"\n")
+set(current "")
+if(EXISTS "${OUTPUT}")
+    file(READ "${OUTPUT}" current)
+endif()
+if(NOT current STREQUAL text)
+    file(WRITE "${OUTPUT}" "${text}")
+endif()

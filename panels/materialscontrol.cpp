@@ -1,0 +1,146 @@
+#include "panels/materialscontrol.h"
+
+#include "panels/panelform.h"
+#include "view/glwidget.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QMessageBox>
+
+void Ui::MaterialsControl::setupUi(QDockWidget *dock)
+{
+    PanelForm::fixSize(dock, 160, 155);
+    dockWidgetContents = PanelForm::beginSetup(dock, "MaterialsControl");
+    listWidget_material =
+        PanelForm::selectionList(dockWidgetContents, "listWidget_material", {0, 0, 161, 91});
+    using Form = Ui::MaterialsControl;
+    PanelForm::placeButtons<Form>(
+        *this, dockWidgetContents,
+        {{&Form::pushButton_selectAll, "pushButton_selectAll", {0, 90, 97, 23}},
+         {&Form::pushButton_apply, "pushButton_apply", {95, 90, 65, 23}},
+         {&Form::pushButton_deselectAll, "pushButton_deselectAll", {0, 110, 97, 23}},
+         {&Form::pushButton_change, "pushButton_change", {95, 110, 65, 23}}});
+    PanelForm::finishSetup(*this, dock);
+}
+
+void Ui::MaterialsControl::retranslateUi(QDockWidget *dock)
+{
+    dock->setWindowTitle(QCoreApplication::translate("MaterialsControl", "Materials"));
+    pushButton_apply->setText(QCoreApplication::translate("MaterialsControl", "Apply"));
+    pushButton_selectAll->setText(QCoreApplication::translate("MaterialsControl", "SelectAll"));
+    pushButton_deselectAll->setText(QCoreApplication::translate("MaterialsControl", "DeselectAll"));
+    pushButton_change->setText(QCoreApplication::translate("MaterialsControl", "Change"));
+}
+
+MaterialsControl::MaterialsControl(QWidget *parent, GLWidget *view)
+    : QDockWidget(parent)
+    , glWidget(view)
+{
+    qDebug() << "MaterialsControl";
+    ui.reset(new Ui::MaterialsControl);
+    ui->setupUi(this);
+    initWithoutDraw();
+    ChangeView();
+    connect(ui->pushButton_apply, &QPushButton::clicked, this, &MaterialsControl::ChangeView);
+    connect(ui->pushButton_selectAll, &QPushButton::clicked, this, &MaterialsControl::SelectAll);
+    connect(ui->pushButton_deselectAll, &QPushButton::clicked, this,
+            &MaterialsControl::DeSelectAll);
+    connect(ui->listWidget_material, &QListWidget::itemSelectionChanged, this,
+            &MaterialsControl::EnableButton);
+    show();
+}
+
+MaterialsControl::~MaterialsControl() = default;
+
+void MaterialsControl::SelectAll()
+{
+    ui->listWidget_material->selectAll();
+}
+
+void MaterialsControl::DeSelectAll()
+{
+    ui->listWidget_material->clearSelection();
+}
+
+void MaterialsControl::EnableButton()
+{
+    ui->pushButton_apply->setEnabled(!ui->listWidget_material->selectedItems().isEmpty());
+}
+
+void MaterialsControl::initWithoutDraw()
+{
+    qDebug() << "initFields";
+    ui->listWidget_material->clear();
+    if (glWidget->modelList.count() > 0) {
+        for (int material : glWidget->modelList.current()->materialsPresent)
+            ui->listWidget_material->addItem(QString::number(material));
+    }
+    SelectAll();
+}
+
+void MaterialsControl::initFields()
+{
+    initWithoutDraw();
+    ChangeView();
+}
+
+// Draws only the cells whose materials are selected.
+void MaterialsControl::ChangeView()
+{
+    if (glWidget->modelList.count() <= 1)
+        return;
+    ModelClass *m = glWidget->modelList.current();
+    m->shownMaterials.clear();
+    m->clearPicksAndSelection();
+    for (const QListWidgetItem *item : ui->listWidget_material->selectedItems())
+        m->shownMaterials.append(item->text().toInt(nullptr, 10));
+    for (auto &mesh : m->meshes)
+        mesh->buildVisibleFaces(m->shownMaterials);
+    m->rebuildColors = true;
+    m->planeI = m->planeJ = m->planeK = -1;
+    glWidget->makeCurrent();
+    m->buildDisplayLists();
+    glWidget->update();
+}
+
+bool MaterialsControl::askMaterial(const QString &label, int &number)
+{
+    bool ok = false;
+    number = QInputDialog::getInt(this, tr("Change Materil Number"), label, 0, 0, 21474444, 1, &ok);
+    return ok;
+}
+
+// Renumbers the selected materials, or one material named by the user when no row is
+// selected.
+void MaterialsControl::on_pushButton_change_clicked()
+{
+    if (glWidget->modelList.count() == 0)
+        return;
+    QList<int> oldMaterials;
+    for (const QListWidgetItem *item : ui->listWidget_material->selectedItems())
+        oldMaterials.append(item->text().toInt(nullptr, 10));
+    int newMaterial = 0;
+    if (oldMaterials.isEmpty()) {
+        int oldMaterial = 0;
+        if (!askMaterial(tr("Input old material number:"), oldMaterial)
+            || !askMaterial(tr("Input new material number:"), newMaterial))
+            return;
+        if (!glWidget->modelList.current()->materialsPresent.contains(oldMaterial)) {
+            QMessageBox::critical(this, tr("Error"),
+                                  tr("Old material does not exist in original model!"),
+                                  QMessageBox::Ok);
+            return;
+        }
+        oldMaterials.append(oldMaterial);
+    } else if (!askMaterial(tr("Input new material number:"), newMaterial)) {
+        return;
+    }
+    ModelClass *m = glWidget->modelList.current();
+    for (int oldMaterial : qAsConst(oldMaterials))
+        m->renumberMaterial(oldMaterial, newMaterial);
+    m->collectMaterials();
+    initWithoutDraw();
+    ChangeView();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstddef>
+
+namespace TestSupport {
+
+// Block arrays are allocated with the non-throwing array new. From this call on, every such
+// allocation of at least `bytes` fails as if memory had run out; SIZE_MAX, the start value,
+// lets them all succeed again. A test that calls this replaces the program's array new.
+void failAllocationsFrom(std::size_t bytes);
+
+} // namespace TestSupport
