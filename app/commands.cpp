@@ -46,6 +46,14 @@ void Vistrel::preferences()
     dialog.exec();
 }
 
+// The statistics of the current model in an information box.
+void Vistrel::model_info()
+{
+    QString title;
+    const QString text = ui.glWidget->getModelInfo(title);
+    QMessageBox::about(this, title, text);
+}
+
 void Vistrel::closeFile()
 {
     ui.glWidget->removeMesh();

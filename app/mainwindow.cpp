@@ -1,6 +1,9 @@
 #include "app/mainwindow.h"
 
 #include "panels/colorsizecontrol.h"
+#include "panels/functioncontrol.h"
+#include "panels/gradientcontrol.h"
+#include "panels/ijkcontrol.h"
 #include "panels/intersectcontrol.h"
 #include "panels/isocontrol.h"
 #include "panels/materialscontrol.h"
@@ -8,6 +11,7 @@
 #include "panels/opacitycontrol.h"
 #include "panels/primitivescontrol.h"
 #include "panels/stereo3dcontrol.h"
+#include "panels/pointcontrol.h"
 #include "panels/zonescontrol.h"
 #include "view/glwidget.h"
 
@@ -66,7 +70,10 @@ struct PanelRow {
 
 const PanelRow panelTable[] = {
     {"ObjectsControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"FunctionControl", Qt::RightDockWidgetArea, {FEATURES, VISIBILITY, LOCATION}, false},
+    {"GradientControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
     {"ZonesControl", Qt::RightDockWidgetArea, {FEATURES, VISIBILITY, LOCATION}, false},
+    {"IJKControl", Qt::RightDockWidgetArea, {FEATURES, LOCATION, VISIBILITY}, false},
     {"IntersectControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
     {"ColorSizeControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
     {"MaterialsControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
@@ -74,6 +81,7 @@ const PanelRow panelTable[] = {
     {"PrimitivesControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, true},
     {"Stereo3DControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
     {"IsoControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {"PointControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
 };
 
 const PanelRow &panelRow(const QDockWidget *panel)
@@ -136,11 +144,14 @@ void Vistrel::undockPanel(QDockWidget *panel)
 
 void Vistrel::createObjectsControl() { createControl(&Ui::MainWindow::objectsControl); }
 void Vistrel::closeObjectsControl() { closeControl(&Ui::MainWindow::objectsControl); }
-// The colour legend has no panel yet: there is nothing to create or close.
-void Vistrel::createGradientControl() {}
-void Vistrel::closeGradientControl() {}
+void Vistrel::createFunctionControl() { createControl(&Ui::MainWindow::functionControl); }
+void Vistrel::closeFunctionControl() { closeControl(&Ui::MainWindow::functionControl); }
+void Vistrel::createGradientControl() { createControl(&Ui::MainWindow::gradientControl); }
+void Vistrel::closeGradientControl() { closeControl(&Ui::MainWindow::gradientControl); }
 void Vistrel::createZonesControl() { createControl(&Ui::MainWindow::zonesControl); }
 void Vistrel::closeZonesControl() { closeControl(&Ui::MainWindow::zonesControl); }
+void Vistrel::createIJKControl() { createControl(&Ui::MainWindow::ijkControl); }
+void Vistrel::closeIJKControl() { closeControl(&Ui::MainWindow::ijkControl); }
 void Vistrel::createIntersectControl() { createControl(&Ui::MainWindow::intersectControl); }
 void Vistrel::closeIntersectControl() { closeControl(&Ui::MainWindow::intersectControl); }
 void Vistrel::createColorSizeControl() { createControl(&Ui::MainWindow::colorSizeControl); }
@@ -155,3 +166,5 @@ void Vistrel::createStereo3DControl() { createControl(&Ui::MainWindow::stereo3DC
 void Vistrel::closeStereo3DControl() { closeControl(&Ui::MainWindow::stereo3DControl); }
 void Vistrel::createIsoControl() { createControl(&Ui::MainWindow::isoControl); }
 void Vistrel::closeIsoControl() { closeControl(&Ui::MainWindow::isoControl); }
+void Vistrel::createPointControl() { createControl(&Ui::MainWindow::pointControl); }
+void Vistrel::closePointControl() { closeControl(&Ui::MainWindow::pointControl); }

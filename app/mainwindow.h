@@ -19,10 +19,14 @@ public:
     // --- dock panels ---
     void createObjectsControl();
     void closeObjectsControl();
+    void createFunctionControl();
+    void closeFunctionControl();
     void createGradientControl();
     void closeGradientControl();
     void createZonesControl();
     void closeZonesControl();
+    void createIJKControl();
+    void closeIJKControl();
     void createIntersectControl();
     void closeIntersectControl();
     void createColorSizeControl();
@@ -37,6 +41,8 @@ public:
     void closeStereo3DControl();
     void createIsoControl();
     void closeIsoControl();
+    void createPointControl();
+    void closePointControl();
 
     // --- opening files ---
     int openFileByPath(const QString &path);
@@ -60,6 +66,7 @@ public slots:
 private slots:
     void about();
     void preferences();
+    void model_info();
     void openFile();
     void saveAsMESH();
     void saveAsOFF();

@@ -1,5 +1,6 @@
 // Times the render-data builders on generated blocks and reports the memory each step
-// takes: a surface of 1,000,000 triangles, a volume of tetrahedra and a 100 x 100 x 100 grid.
+// takes: a surface of 1,000,000 triangles, a volume of tetrahedra, a 100 x 100 x 100 grid and
+// the three slices through the middle of a 200 x 200 x 200 grid.
 // The peak of a step is the highest resident size during it (the kernel's high-water mark,
 // reset before the step) less the resident size at its start; "kept" is what the step left
 // resident. Each block is built in a process of its own, so that memory freed by one does
@@ -180,6 +181,19 @@ int main()
         measure(QStringLiteral("prepareData"), [&] { return g.prepareData(); });
         measure(QStringLiteral("constructTexCoords"), [&] {
             return g.constructTexCoords(0, g.vertFuncMin[0], g.vertFuncMax[0], 1);
+        });
+        out << QStringLiteral("  -> %1 triangle vertices, %2 edge-line points, %3 view points\n")
+                   .arg(g.triangleVertexCount).arg(g.edgeLinePointCount).arg(g.viewPointCount);
+    });
+    runApart([] {
+        GridClass g;
+        makeGrid(g, 200);
+        out << QStringLiteral("Grid: 200 x 200 x 200 vertices, slices i = j = k = 100\n");
+        measure(QStringLiteral("intersectIJK"), [&] { return g.intersectIJK(100, 100, 100); });
+        measure(QStringLiteral("constructIntersectEdges"),
+                [&] { return g.constructIntersectEdges(100, 100, 100, 0); });
+        measure(QStringLiteral("intersectIJKTexCoords"), [&] {
+            return g.intersectIJKTexCoords(0, 0, 3 * 199, 100, 100, 100, 1);
         });
         out << QStringLiteral("  -> %1 triangle vertices, %2 edge-line points, %3 view points\n")
                    .arg(g.triangleVertexCount).arg(g.edgeLinePointCount).arg(g.viewPointCount);

@@ -60,11 +60,22 @@ public:
     // outer faces are drawn, otherwise the slices.
     void getCellOfTriangle(int &i, int &j, int &k, int triangle, int planeI, int planeJ,
                            int planeK) const;
+    // Whether I, J and K are at least 1 and their product is the vertex count: the lattice
+    // walks of the render data read and write only inside arrays of that shape.
+    bool hasLatticeShape() const;
     // The cell layer along an axis of n vertices that vertex plane p belongs to.
     static int cellLayer(int p, int n);
     void drawCell(int i, int j, int k) const;
 
     // --- IJK slices ---
+    // Triangles, normals and view points of the slices i = pi, j = pj, k = pk in place of
+    // the outer faces; an index outside its axis means no plane there.
+    int intersectIJK(int pi, int pj, int pk);
+    int constructViewPointsIJK(int pi, int pj, int pk);
+    // Appends the grid lines of the slices to the edge lines from the float index `start`.
+    int constructIntersectEdges(int pi, int pj, int pk, int start);
+    int intersectIJKTexCoords(int function, float fmin, float fmax, int pi, int pj, int pk,
+                              int functionKind);
 
     // --- selection ---
     // Outline the box of cells around a cell or a vertex as selected faces; the number of

@@ -123,6 +123,24 @@ int ModelClass::setPlaneIntersection(const double point[3], const double normal[
     return code;
 }
 
+void ModelClass::compileFilteredMeshes(const ColorMapClass *colorMap)
+{
+    if (!meshes.empty() && colorLines && colorMap)
+        generateLines(*colorMap);
+    for (auto &mesh : meshes)
+        mesh->compileLists(currentFunction, mesh->viewPoints.data(), mesh->viewPointCount,
+                           func_isolines);
+}
+
+void ModelClass::clearFunctionRange(const ColorMapClass *colorMap)
+{
+    for (auto &mesh : meshes) {
+        mesh->cellFilter.clear();
+        rebuildMeshView(*mesh);
+    }
+    compileFilteredMeshes(colorMap);
+}
+
 int ModelClass::applyFunctionRange(float upper, float lower, int function, ModelClass **result,
                                    ModelClass *source, int listCounter,
                                    const ColorMapClass *colorMap)
@@ -131,11 +149,7 @@ int ModelClass::applyFunctionRange(float upper, float lower, int function, Model
         mesh->set_func_intersect(upper, lower, function, functionLocation);
         rebuildMeshView(*mesh);
     }
-    if (!meshes.empty() && colorLines && colorMap)
-        generateLines(*colorMap);
-    for (auto &mesh : meshes)
-        mesh->compileLists(currentFunction, mesh->viewPoints.data(), mesh->viewPointCount,
-                           func_isolines);
+    compileFilteredMeshes(colorMap);
     if (!meshes.empty())
         *result = this;
     if (grids.empty())

@@ -164,8 +164,17 @@ public:
     void generateLinesAtValue(double t);
 
     // --- picking ---
+    // Picks the vertex (mode 1) or drawn triangle (mode 2) under the mouse at (x, y), y
+    // downwards, into the model's pick; needs the view's OpenGL context.
+    void pickElements(int x, int y, int mode, const int viewport[4], bool ruler, bool deselect);
+    // The status-line description of an element pick; empty for any other pick.
+    QString pickedElementInfo() const;
+    // x, y, z of the vertex a point pick names, or null without one.
+    double *pickedPoint();
 
     // --- selection ---
+    // True when some mesh of the model has a cell selection table.
+    bool hasCellSelection() const;
     // Material of the picked mesh cell, or -1 without a mesh element pick.
     int pickedMaterial() const;
     void selectGridNeighbours(int layers);
@@ -209,6 +218,9 @@ public:
                              bool invert);
     int applyFunctionRange(float upper, float lower, int function, ModelClass **result,
                            ModelClass *source, int listCounter, const ColorMapClass *colorMap);
+    // Drops the meshes' filters so that every cell is drawn again, and rebuilds their faces,
+    // isolines and display lists.
+    void clearFunctionRange(const ColorMapClass *colorMap);
     static void copyMeshAttributes(BasicClass *destination, const BasicClass *source);
     // Sets up a built model as a child of this one, sharing the source's transform; the
     // code of preparing its data.
@@ -339,6 +351,8 @@ private:
     // --- cuts and result models ---
     void meshViewFunction(int &function, float &fmin, float &fmax, int &kind) const;
     void rebuildMeshView(MeshClass &mesh);
+    // The isolines (when shown) and display lists of the meshes after a filter change.
+    void compileFilteredMeshes(const ColorMapClass *colorMap);
 };
 
 // --- smooth intersection and isosurfaces ---

@@ -290,6 +290,15 @@ int GridClass::selectAroundVertex(int vertex, int layers)
     return outlineBox(*this, lo, hi);
 }
 
+bool ModelClass::hasCellSelection() const
+{
+    for (const auto &mesh : meshes) {
+        if (mesh->cellSelected)
+            return true;
+    }
+    return false;
+}
+
 int ModelClass::pickedMaterial() const
 {
     if (pickMode != 2 || pickKind != 1 || pickBlock < 0 || pickBlock >= int(meshes.size()))

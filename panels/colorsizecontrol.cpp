@@ -129,5 +129,6 @@ void ColorSizeControl::ChangeView()
             mw->closeGradientControl();
         }
     }
+    glWidget->updateGradientControl();
     glWidget->update();
 }

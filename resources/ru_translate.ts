@@ -163,6 +163,34 @@
         <source>Warning</source>
         <translation>Предупреждение</translation>
     </message>
+    <message>
+        <source>Change Eps</source>
+        <translation>Изменить точность</translation>
+    </message>
+    <message>
+        <source>Change Materil Number</source>
+        <translation>Изменить номер материала</translation>
+    </message>
+    <message>
+        <source>Input Eps:</source>
+        <translation>Введите точность:</translation>
+    </message>
+    <message>
+        <source>Input material number:</source>
+        <translation>Введите номер материала:</translation>
+    </message>
+    <message>
+        <source>Input new material number:</source>
+        <translation>Введите новый номер материала:</translation>
+    </message>
+    <message>
+        <source>Select material</source>
+        <translation>Выбор материала</translation>
+    </message>
+    <message>
+        <source>Splicing model...</source>
+        <translation>Сшивка модели...</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -544,6 +572,58 @@
     <message>
         <source>Vena</source>
         <translation>Вена</translation>
+    </message>
+    <message>
+        <source> # %1</source>
+        <translation> № %1</translation>
+    </message>
+    <message>
+        <source> pn=%1</source>
+        <translation> pn=%1</translation>
+    </message>
+    <message>
+        <source>; %1 = %2</source>
+        <translation>; %1 = %2</translation>
+    </message>
+    <message>
+        <source>; %1-gon</source>
+        <translation>; %1-угольник</translation>
+    </message>
+    <message>
+        <source>; Grid #%1</source>
+        <translation>; Сетка №%1</translation>
+    </message>
+    <message>
+        <source>; Hexahedron</source>
+        <translation>; Гексаэдр</translation>
+    </message>
+    <message>
+        <source>; IJK=(%1;%2;%3)</source>
+        <translation>; IJK=(%1;%2;%3)</translation>
+    </message>
+    <message>
+        <source>; Material # %1</source>
+        <translation>; Материал № %1</translation>
+    </message>
+    <message>
+        <source>; Mesh #%1</source>
+        <translation>; Зона №%1</translation>
+    </message>
+    <message>
+        <source>; Pyramid</source>
+        <translation>; Пирамида</translation>
+    </message>
+    <message>
+        <source>; Tetrahedron</source>
+        <translation>; Тетраэдр</translation>
+    </message>
+    <message>
+        <source>; Triangleprizm</source>
+        <translation>; Треугольная призма</translation>
+    </message>
+    <message>
+        <source>; pt=%1</source>
+        <translation>; pt=%1</translation>
     </message>
 </context>
 <context>
@@ -1276,6 +1356,118 @@
     <message>
         <source>To change language you must restart the program.</source>
         <translation>Для изменения языка необходимо перезагрузить программу.</translation>
+    </message>
+</context>
+<context>
+    <name>PointControl</name>
+    <message>
+        <source>Not a number in %1: the coordinate is left unchanged</source>
+        <translation>Не число в поле %1: координата оставлена без изменений</translation>
+    </message>
+    <message>
+        <source>Point control</source>
+        <translation>Точка</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>X:</source>
+        <translation>X:</translation>
+    </message>
+    <message>
+        <source>Y:</source>
+        <translation>Y:</translation>
+    </message>
+    <message>
+        <source>Z:</source>
+        <translation>Z:</translation>
+    </message>
+</context>
+<context>
+    <name>FunctionControl</name>
+    <message>
+        <source>Functions</source>
+        <translation>Функции</translation>
+    </message>
+    <message>
+        <source>Functions in faces</source>
+        <translation>Функции в гранях</translation>
+    </message>
+    <message>
+        <source>MIN:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>MAX:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>There is no points</source>
+        <translation>Нет точек</translation>
+    </message>
+    <message>
+        <source>Building model...</source>
+        <translation>Построение модели...</translation>
+    </message>
+</context>
+<context>
+    <name>GradientControl</name>
+    <message>
+        <source>Gradient</source>
+        <translation>Градиент</translation>
+    </message>
+</context>
+<context>
+    <name>IJKControl</name>
+    <message>
+        <source>IJK control</source>
+        <translation>Управление IJK</translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>J</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>ZONE</source>
+        <translation>ЗОНА</translation>
+    </message>
+    <message>
+        <source>Boundary</source>
+        <translation>Граница</translation>
+    </message>
+    <message>
+        <source>Coordinate surface</source>
+        <translation>Координатная поверхность</translation>
+    </message>
+    <message>
+        <source>Edges in intersections</source>
+        <translation>Рёбра в сечениях</translation>
+    </message>
+    <message>
+        <source>Zone [0:</source>
+        <translation>Зона [0:</translation>
     </message>
 </context>
 </TS>

@@ -6,7 +6,7 @@ set -euo pipefail
 # python3-meshio and assimp-utils (other programs' readers of the VTK, Tecplot and OFF files the
 # writers write) and poppler-utils, ghostscript and libxml2-utils (readers of the exported
 # pictures) are test tools only.
-PACKAGES=(g++ make cmake qtbase5-dev libqt5opengl5-dev qttools5-dev-tools qttools5-dev
+PACKAGES=(g++ make cmake qtbase5-dev libqt5opengl5-dev qttools5-dev-tools qttools5-dev fonts-liberation
           qttranslations5-l10n libgl2ps-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth
           python3-meshio assimp-utils
           poppler-utils ghostscript libxml2-utils

@@ -2,6 +2,8 @@
 
 #include "app/mainwindow.h"
 #include "model/basicclass.h"
+#include "model/selectionfrustum.h"
+#include "panels/gradientcontrol.h"
 
 #include <QColorDialog>
 #include <QStatusBar>
@@ -27,6 +29,7 @@ GLWidget::GLWidget(QWidget *parent, Vistrel *mainWindow)
 GLWidget::~GLWidget()
 {
     makeCurrent();
+    delete selectionFrustum;
 }
 
 void GLWidget::reshape()
@@ -50,6 +53,12 @@ void GLWidget::reloadColors()
     colorFromText(settings.colors.background, clearColor);
     clearColor[3] = 1.0f;
     applyColors();
+}
+
+void GLWidget::updateGradientControl()
+{
+    if (modelList.currentIndex() > 0 && mainWin && mainWin->ui.gradientControl)
+        mainWin->ui.gradientControl->update();
 }
 
 void GLWidget::updateStereo()
@@ -208,6 +217,8 @@ QString GLWidget::statusTextAndRuler(ModelClass *m)
         }
     } else if (m->pickMode == 1 && !exporting) {
         drawRuler(m);
+    } else if (m->pickMode == 2) {
+        text += QStringLiteral(" ") + m->pickedElementInfo();
     }
     return text;
 }

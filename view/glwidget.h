@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/modellistclass.h"
+#include "model/utils.h"
 #include "model/viewsettings.h"
 #include "view/lights.h"
 #include "view/render/colormap.h"
@@ -30,6 +31,8 @@ public:
     Vistrel *mainWindow() const;
     void applyColors();
     void reloadColors();
+    // Repaints the colour legend of the current model's function.
+    void updateGradientControl();
     // Recomputes the current model's stereo frusta from its factors and redraws.
     void updateStereo();
 
@@ -149,10 +152,23 @@ public slots:
     void changeShowIn3D();
     void changeOpacity(int alpha);
     void rescaleModel();
+    // --- selection, picking and measuring tools ---
+    void massSelectClick(bool on);
+    void massSelectCheckClick(bool on);
+    void massSelectClearClick();
+    void massSelectEditMaterialClick();
+    void rulerClick();
+    void pointEditClick();
+    void changePointAttr(_DREAL x, _DREAL y, _DREAL z);
+    void findBorderEdges();
+    void findBorderMaterialEdges();
+    void getSplice();
+    void fmzcm();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -173,6 +189,8 @@ private:
     // Applies a camera change to every model selected in the objects panel.
     void forSelectedModels(const std::function<void(ModelClass *)> &change);
     void setPlane(const std::function<void(ModelClass *)> &turn);
+    // The rubber band from the press to (x, y), unprojected with the model's last drawing.
+    void buildSelectionFrustum(ModelClass *m, int x, int y);
     void zoomBy(float factor);
     // The intersection panel shows its clipping rectangle: the mouse moves the current
     // model's clip plane instead of the models.

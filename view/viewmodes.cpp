@@ -2,6 +2,9 @@
 
 #include "app/mainwindow.h"
 #include "panels/colorsizecontrol.h"
+#include "panels/functioncontrol.h"
+#include "panels/gradientcontrol.h"
+#include "panels/ijkcontrol.h"
 #include "panels/intersectcontrol.h"
 #include "panels/isocontrol.h"
 #include "panels/materialscontrol.h"
@@ -10,7 +13,9 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QMenu>
+#include <QSpinBox>
 #include <QStatusBar>
 
 // --- view modes and interface state ---
@@ -29,18 +34,18 @@ void uncheckAndDisable(QAction *a)
     a->setEnabled(false);
 }
 
-bool hasCellSelection(const ModelClass *m)
-{
-    for (const auto &mesh : m->meshes) {
-        if (mesh->cellSelected)
-            return true;
-    }
-    return false;
-}
-
 bool hasFunctions(const ModelClass *m)
 {
     return !m->vertexFunctionNames.isEmpty() || !m->cellFunctionNames.isEmpty();
+}
+
+// Creates the panel when the main window has none, and shows it.
+template <class Panel>
+void showPanel(Vistrel *mw, Panel *Ui::MainWindow::*pointer, void (Vistrel::*create)())
+{
+    if (!(mw->ui.*pointer))
+        (mw->*create)();
+    (mw->ui.*pointer)->show();
 }
 
 } // namespace
@@ -67,10 +72,19 @@ int GLWidget::getViewEdges() const
     return m ? m->edgesMode : 0;
 }
 
-// The IJK panel's planes replace these once that panel exists.
 void GLWidget::refreshPlanes(ModelClass *model)
 {
     model->planeI = model->planeJ = model->planeK = -1;
+    IJKControl *ijk = mainWin ? mainWin->ui.ijkControl : nullptr;
+    if (!ijk)
+        return;
+    int i, j, k;
+    ijk->shownPlanes(i, j, k);
+    if (i >= 0 || j >= 0 || k >= 0) {
+        model->planeI = i;
+        model->planeJ = j;
+        model->planeK = k;
+    }
 }
 
 void GLWidget::setLiteMode(int mode)
@@ -132,6 +146,13 @@ void GLWidget::setViewEdges(ModelClass *model, int type)
 void GLWidget::changeViewEdges(int type)
 {
     forTargetModels([&](ModelClass *m) { setViewEdges(m, type); });
+    if (IJKControl *ijk = mainWin->ui.ijkControl) {
+        const Ui::IJKControl &form = *ijk->ui;
+        if (form.checkBox_edges->isChecked()
+            && (form.set_i->value() != -1 || form.set_j->value() != -1
+                || form.set_k->value() != -1))
+            ijk->DrawEdges();
+    }
     update();
 }
 
@@ -178,6 +199,8 @@ void GLWidget::setViewFaces(ModelClass *model, int mode)
         ui.actionViewColorLines->setEnabled(false);
         ui.actionViewColorLines->setChecked(false);
     } else {
+        if (!ui.functionControl)
+            mainWin->createFunctionControl();
         if (!ui.colorSizeControl)
             mainWin->createColorSizeControl();
         ui.actionViewColorLines->setEnabled(model->planeI == -1 && model->planeJ == -1 &&
@@ -359,7 +382,9 @@ void GLWidget::closeAllControls()
     if (!mw)
         return;
     using Close = void (Vistrel::*)();
-    static const Close closeRoutines[] = {&Vistrel::closeOpacityControl,
+    static const Close closeRoutines[] = {&Vistrel::closeIJKControl,
+                                          &Vistrel::closeOpacityControl,
+                                          &Vistrel::closeFunctionControl,
                                           &Vistrel::closeGradientControl,
                                           &Vistrel::closeZonesControl,
                                           &Vistrel::closeMaterialsControl,
@@ -439,7 +464,7 @@ void GLWidget::updateInterface()
                     ui.actionMassSelectCheck},
                    true);
         ui.actionMassSelectCheck->setChecked(m->getMassSelect());
-        const bool selection = hasCellSelection(m);
+        const bool selection = m->hasCellSelection();
         ui.actionEditSelectMaterial->setEnabled(selection);
         ui.actionMassSelectClean->setEnabled(selection);
         ui.actionGridToMesh->setEnabled(!m->grids.empty());
@@ -544,17 +569,22 @@ void GLWidget::updateInterface()
     }
     ui.actionViewTransparent->setChecked(m->transparent);
     ui.actionShowAxes->setChecked(m->showAxes);
-    if (ui.actionViewFacesFunction->isChecked()) {
-        if (!ui.gradientControl)
-            mw->createGradientControl();
-        if (!ui.colorSizeControl)
-            mw->createColorSizeControl();
-    }
+    if (!m->grids.empty())
+        showPanel(mw, &Ui::MainWindow::ijkControl, &Vistrel::createIJKControl);
     if (ui.actionViewTransparent->isChecked()) {
         if (!ui.opacityControl)
             mw->createOpacityControl();
         ui.opacityControl->show();
         ui.opacityControl->initFields();
+    }
+    if (hasFunctions(m)) {
+        showPanel(mw, &Ui::MainWindow::functionControl, &Vistrel::createFunctionControl);
+        ui.functionControl->initCheckBox();
+        ui.functionControl->ui->checkBox_inCells->setChecked(m->functionLocation == 2);
+    }
+    if (ui.actionViewFacesFunction->isChecked()) {
+        showPanel(mw, &Ui::MainWindow::gradientControl, &Vistrel::createGradientControl);
+        showPanel(mw, &Ui::MainWindow::colorSizeControl, &Vistrel::createColorSizeControl);
     }
     if (m->blockCount() > 1 && !ui.zonesControl)
         mw->createZonesControl();

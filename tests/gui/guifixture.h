@@ -142,6 +142,62 @@ inline ModelClass *addModel(GLWidget *view, const QString &name, float radius = 
     return m;
 }
 
+// Shows a model with blocks as opening a file does: prepared, scaled to the view, appended
+// under the scene with its display lists, made current and drawn.
+inline ModelClass *showModel(GLWidget *view, ModelClass *m)
+{
+    if (m->name.isEmpty())
+        m->name = QStringLiteral("model");
+    view->makeCurrent();
+    m->setListBase(view->displayListCounter);
+    m->prepareData();
+    const float radius = m->getFullRadius();
+    m->transform->scale(radius > 0 ? 3 / radius : 1);
+    m->rebuildColors = true;
+    view->addModel(m, true);
+    view->resizeGL(view->width(), view->height());
+    view->updateGL();
+    return m;
+}
+
+// A fresh window showing one model with blocks (see showModel).
+struct ModelWindow {
+    std::unique_ptr<Vistrel> win;
+    GLWidget *view = nullptr;
+    ModelClass *model = nullptr;
+};
+
+inline ModelWindow showModelWindow(ModelClass *m)
+{
+    ModelWindow s;
+    s.win = showWindow();
+    if (!s.win) {
+        delete m;
+        return s;
+    }
+    s.view = s.win->ui.glWidget;
+    s.model = showModel(s.view, m);
+    return s;
+}
+
+// A model of the given meshes.
+inline ModelClass *modelOf(std::initializer_list<MeshClass *> meshes)
+{
+    auto *m = new ModelClass;
+    for (MeshClass *mesh : meshes)
+        m->meshes.emplace_back(mesh);
+    return m;
+}
+
+// Where a model point shows in the view (widget coordinates, y downwards), by the matrices
+// of the model's last drawing.
+inline QPoint screenPoint(const ModelClass *m, double x, double y, double z)
+{
+    double wx = 0, wy = 0, wz = 0;
+    gluProject(x, y, z, m->modelview, m->projection, m->viewport, &wx, &wy, &wz);
+    return QPoint(qRound(wx), m->viewport[3] - qRound(wy));
+}
+
 // Mouse events sent straight to a widget: one event, a press followed by one move with the
 // buttons held, and a wheel turn.
 inline void sendMouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButton button,

@@ -3,6 +3,7 @@
 #include "model/meshclass.h"
 #include "model/modelclass.h"
 
+#include <QAction>
 #include <QTemporaryDir>
 
 namespace {
@@ -37,6 +38,7 @@ private slots:
     void wholeText();
     void sceneHasNoModel();
     void countingDropsBorderEdges();
+    void modelInfoCommandShowsTheText();
 
 private:
     QTemporaryDir dir;
@@ -146,6 +148,20 @@ void TestStatistics::countingDropsBorderEdges()
     QString title;
     QVERIFY(win->ui.glWidget->getModelInfo(title).contains("Count of boundary edges = 4"));
     QVERIFY(!m->meshes.front()->borderEdges);
+}
+
+// Options > Model Info shows the same title and text in an information box.
+void TestStatistics::modelInfoCommandShowsTheText()
+{
+    auto win = showWindow();
+    QVERIFY(win);
+    QCOMPARE(win->openFileByPath(TestSupport::writeFile(dir.path(), "q.off", openSquare)), 1);
+    QString title;
+    const QString text = win->ui.glWidget->getModelInfo(title);
+    DialogAnswerer boxes;
+    win->ui.actionModelInfo->trigger();
+    QCOMPARE(boxes.titles, QStringList{title});
+    QCOMPARE(boxes.texts, QStringList{text});
 }
 
 QTEST_MAIN(TestStatistics)

@@ -290,9 +290,14 @@ void ModelClass::buildDisplayLists()
         if (!isBlockShown(*grid))
             continue;
         copyDisplaySettingsTo(*grid);
-        if (colorsByFunction(*grid) && planeI < 0 && planeJ < 0 && planeK < 0)
-            grid->constructTexCoords(function, lo[size_t(function)], hi[size_t(function)],
-                                     functionLocation);
+        if (colorsByFunction(*grid)) {
+            const float fmin = lo[size_t(function)], fmax = hi[size_t(function)];
+            if (planeI < 0 && planeJ < 0 && planeK < 0)
+                grid->constructTexCoords(function, fmin, fmax, functionLocation);
+            else
+                grid->intersectIJKTexCoords(function, fmin, fmax, planeI, planeJ, planeK,
+                                            functionLocation);
+        }
         compile(*grid);
     }
 }

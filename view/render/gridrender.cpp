@@ -140,15 +140,12 @@ int buildEdgeLines(GridClass &g, const char *function, long long points, Fill fi
     return code;
 }
 
-// Whether I, J and K are at least 1 and their product is the vertex count: the lattice walks
-// of the render data read and write only inside arrays of that shape.
-bool hasLatticeShape(const GridClass &g)
-{
-    return g.I >= 1 && g.J >= 1 && g.K >= 1
-        && qint64(g.I) * qint64(g.J) * qint64(g.K) == qint64(g.CountOfVertices);
-}
-
 } // namespace
+
+bool GridClass::hasLatticeShape() const
+{
+    return I >= 1 && J >= 1 && K >= 1 && qint64(I) * qint64(J) * qint64(K) == qint64(CountOfVertices);
+}
 
 int GridClass::cellLayer(int p, int n)
 {
@@ -157,7 +154,7 @@ int GridClass::cellLayer(int p, int n)
 
 int GridClass::prepareData()
 {
-    if (!hasLatticeShape(*this))
+    if (!hasLatticeShape())
         return ERROR_UNKNOWN;
     int code = computeSize();
     if (code == NO_ERROR)

@@ -1,0 +1,214 @@
+// Render data of the coordinate surfaces (slices) i = pi, j = pj, k = pk of a structured
+// block, shown in place of its outer faces: their triangles, normals and colour-map
+// coordinates (planes k, j, i in this order, the order getCellOfTriangle decodes), the
+// vertices shown on them and their grid lines appended to the edge lines (planes i, j, k).
+// A plane index outside 0 .. n - 1 of its axis means no plane on that axis for this grid.
+
+#include "model/gridclass.h"
+#include "view/render/renderbuild.h"
+
+#include <QDebug>
+
+using namespace RenderBuild;
+
+namespace {
+
+bool validPlane(int p, int n) { return p >= 0 && p < n; }
+
+// Triangle vertices of the slices: six per quad of each valid plane.
+long long sliceTriangleVertices(const GridClass &g, int pi, int pj, int pk)
+{
+    long long count = 0;
+    if (validPlane(pi, g.I))
+        count += 6LL * (g.K - 1) * (g.J - 1);
+    if (validPlane(pj, g.J))
+        count += 6LL * (g.K - 1) * (g.I - 1);
+    if (validPlane(pk, g.K))
+        count += 6LL * (g.J - 1) * (g.I - 1);
+    return count;
+}
+
+} // namespace
+
+int GridClass::intersectIJK(int pi, int pj, int pk)
+{
+    triangleVertexCount = 0;
+    triangleVertices.clear();
+    triangleNormals.clear();
+    // Colour-map coordinates belong to the triangles they were made for.
+    texCoords.clear();
+    const int code = catchErrors("intersectIJK", [&] {
+        if (!hasLatticeShape())
+            throw ERROR_UNKNOWN;
+        const long long quads = sliceTriangleVertices(*this, pi, pj, pk);
+        if (quads <= 0)
+            throw ERROR_NO_POINTS;
+        const int count = checkedCount(quads);
+        allocateOrThrow(triangleVertices, size_t(count) * 3);
+        size_t index = 0;
+        if (validPlane(pk, K))
+            triangulatePlaneK(index, pk);
+        if (validPlane(pj, J))
+            triangulatePlaneJ(index, pj);
+        if (validPlane(pi, I))
+            triangulatePlaneI(index, pi);
+        triangleVertexCount = count;
+        return NO_ERROR;
+    });
+    if (code != NO_ERROR) {
+        triangleVertices.clear();
+        // A grid without a slice of its own shows none of its outer vertices either.
+        viewPointCount = 0;
+        viewPointIds.clear();
+        viewPoints.clear();
+        return code;
+    }
+    constructNormals();
+    constructViewPointsIJK(pi, pj, pk);
+    return NO_ERROR;
+}
+
+int GridClass::constructViewPointsIJK(int pi, int pj, int pk)
+{
+    viewPointCount = 0;
+    viewPointIds.clear();
+    viewPoints.clear();
+    const int code = catchErrors("constructViewPointsIJK", [&] {
+        if (!hasLatticeShape())
+            throw ERROR_UNKNOWN;
+        long long points = 0;
+        if (validPlane(pi, I))
+            points += (long long)J * K;
+        if (validPlane(pj, J))
+            points += (long long)I * K;
+        if (validPlane(pk, K))
+            points += (long long)I * J;
+        if (points <= 0)
+            throw ERROR_NO_POINTS;
+        const int expected = checkedCount(points);
+        allocateOrThrow(viewPoints, size_t(expected) * 3);
+        allocateOrThrow(viewPointIds, size_t(expected));
+        int written = 0;
+        const auto take = [&](int i, int j, int k) {
+            if (written == expected)
+                return;
+            const int v = vertexIndex(i, j, k);
+            const double *p = vertices.data() + 3 * size_t(v);
+            std::copy(p, p + 3, viewPoints.data() + 3 * size_t(written));
+            viewPointIds[written++] = v;
+        };
+        if (validPlane(pi, I))
+            for (int j = 0; j < J; ++j)
+                for (int k = 0; k < K; ++k)
+                    take(pi, j, k);
+        if (validPlane(pj, J))
+            for (int i = 0; i < I; ++i)
+                for (int k = 0; k < K; ++k)
+                    take(i, pj, k);
+        if (validPlane(pk, K))
+            for (int i = 0; i < I; ++i)
+                for (int j = 0; j < J; ++j)
+                    take(i, j, pk);
+        if (written != expected) {
+            qDebug() << "points????";
+            shrinkOrThrow(viewPoints, size_t(written) * 3);
+            shrinkOrThrow(viewPointIds, size_t(written));
+        }
+        viewPointCount = written;
+        return NO_ERROR;
+    });
+    if (code != NO_ERROR) {
+        viewPointIds.clear();
+        viewPoints.clear();
+    }
+    return code;
+}
+
+int GridClass::constructIntersectEdges(int pi, int pj, int pk, int start)
+{
+    return catchErrors("constructIntersectEdges", [&] {
+        // The cut lines follow the edge lines before `start`; writing beyond those would
+        // leave unwritten points inside the count.
+        if (!hasLatticeShape() || start < 0 || start % 3 != 0 || start / 3 > edgeLinePointCount
+            || size_t(start) > edgeLinePoints.size())
+            throw ERROR_UNKNOWN;
+        size_t w = size_t(start);
+        const double *xyz = vertices.data();
+        // Grows the edge lines by `points` points; the count follows only what was written.
+        const auto grow = [&](long long points) {
+            const int count = checkedCount(w / 3 + points);
+            if (!edgeLinePoints.resize(size_t(count) * 3))
+                throw ERROR_NO_MEMORY;
+        };
+        const auto segment = [&](int i0, int j0, int k0, int i1, int j1, int k1) {
+            float *out = edgeLinePoints.data() + w;
+            out = putPoint(out, xyz, vertexIndex(i0, j0, k0));
+            putPoint(out, xyz, vertexIndex(i1, j1, k1));
+            w += 6;
+            edgeLinePointCount = int(w / 3);
+        };
+        edgeLinePointCount = start / 3;
+        if (validPlane(pi, I)) {
+            grow(2LL * ((J - 1LL) * K + J * (K - 1LL)));
+            for (int j = 0; j + 1 < J; ++j)
+                for (int k = 0; k < K; ++k)
+                    segment(pi, j, k, pi, j + 1, k);
+            for (int j = 0; j < J; ++j)
+                for (int k = 0; k + 1 < K; ++k)
+                    segment(pi, j, k, pi, j, k + 1);
+        }
+        if (validPlane(pj, J)) {
+            grow(2LL * ((I - 1LL) * K + I * (K - 1LL)));
+            for (int i = 0; i + 1 < I; ++i)
+                for (int k = 0; k < K; ++k)
+                    segment(i, pj, k, i + 1, pj, k);
+            for (int i = 0; i < I; ++i)
+                for (int k = 0; k + 1 < K; ++k)
+                    segment(i, pj, k, i, pj, k + 1);
+        }
+        if (validPlane(pk, K)) {
+            grow(2LL * ((I - 1LL) * J + I * (J - 1LL)));
+            for (int i = 0; i + 1 < I; ++i)
+                for (int j = 0; j < J; ++j)
+                    segment(i, j, pk, i + 1, j, pk);
+            for (int i = 0; i < I; ++i)
+                for (int j = 0; j + 1 < J; ++j)
+                    segment(i, j, pk, i, j + 1, pk);
+        }
+        return NO_ERROR;
+    });
+}
+
+int GridClass::intersectIJKTexCoords(int function, float fmin, float fmax, int pi, int pj,
+                                     int pk, int functionKind)
+{
+    if (triangleVertexCount == 0)
+        return ERROR_NO_POINTS;
+    texCoords.clear();
+    const bool perCell = functionKind == 2;
+    const HeapTable<double> &table = perCell ? cellFuncs : vertFuncs;
+    const int functions = perCell ? countOfCF : CountOfFunctions;
+    // A function the grid does not hold is not read, and coordinates are written only for
+    // the slices that the triangles are.
+    if ((functionKind != 1 && !perCell) || function < 0 || function >= functions || !table
+        || size_t(function) >= table.size() || !table[function]
+        || sliceTriangleVertices(*this, pi, pj, pk) != triangleVertexCount)
+        return ERROR_UNKNOWN;
+    if (!texCoords.allocate(size_t(triangleVertexCount)))
+        return ERROR_NO_MEMORY;
+    float span = fmax - fmin;
+    if (span == 0.0f)
+        span = 1.0f;
+    const double *values = table[function].data();
+    size_t index = 0;
+    if (validPlane(pk, K))
+        perCell ? cellTexCoordsPlaneK(index, pk, values, fmin, span)
+                : texCoordsPlaneK(index, pk, values, fmin, span);
+    if (validPlane(pj, J))
+        perCell ? cellTexCoordsPlaneJ(index, pj, values, fmin, span)
+                : texCoordsPlaneJ(index, pj, values, fmin, span);
+    if (validPlane(pi, I))
+        perCell ? cellTexCoordsPlaneI(index, pi, values, fmin, span)
+                : texCoordsPlaneI(index, pi, values, fmin, span);
+    return NO_ERROR;
+}
