@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <type_traits>
 #include <memory>
 #include <new>
 #include <utility>
@@ -11,17 +15,45 @@
 // grows it like realloc, and frees it when released. It cannot leak or be freed twice, and
 // an allocation that fails leaves the array null and reports false instead of throwing.
 // Copies are explicit (copyFrom / copy) because block arrays are large.
+namespace heapstorage {
+
+// Large arrays are asked to live on huge pages where the system offers them (transparent
+// huge pages in "madvise" mode): one fault then maps 2 MiB instead of 4 KiB.
+void adviseHugePages(void *p, size_t bytes);
+
+// Blocks of plain values come from malloc, calloc and realloc: calloc of a large block gets
+// fresh zero pages without a memset, and realloc grows a large block by remapping its pages
+// rather than copying them.
+void *allocate(size_t bytes, bool zeroed);
+void *reallocate(void *p, size_t bytes);
+
+} // namespace heapstorage
+
 template <class T>
 class HeapArray
 {
+    // Plain values are kept in malloc storage, everything else in new[] storage.
+    static constexpr bool plain = std::is_trivially_copyable<T>::value
+        && std::is_trivially_default_constructible<T>::value
+        && std::is_trivially_destructible<T>::value;
+
 public:
     HeapArray() = default;
-    HeapArray(HeapArray &&other) noexcept : p(std::move(other.p)), n(other.n) { other.n = 0; }
+    ~HeapArray() { clear(); }
+    HeapArray(HeapArray &&other) noexcept : p(other.p), n(other.n)
+    {
+        other.p = nullptr;
+        other.n = 0;
+    }
     HeapArray &operator=(HeapArray &&other) noexcept
     {
-        p = std::move(other.p);
-        n = other.n;
-        other.n = 0;
+        if (this != &other) {
+            clear();
+            p = other.p;
+            n = other.n;
+            other.p = nullptr;
+            other.n = 0;
+        }
         return *this;
     }
     HeapArray(const HeapArray &) = delete;
@@ -29,33 +61,20 @@ public:
 
     // Frees the old contents and allocates `count` value-initialised (zeroed) elements.
     // A count of 0 gives an empty but present array. False (and null) when memory runs out.
-    bool allocate(size_t count)
-    {
-        clear();
-        T *q = new (std::nothrow) T[count ? count : 1]();
-        if (!q)
-            return false;
-        p.reset(q);
-        n = count;
-        return true;
-    }
+    bool allocate(size_t count) { return make(count, true); }
+
+    // As allocate, for an array that is written in full before anything reads it: the
+    // elements are left uninitialised (plain values only; others are still constructed).
+    bool allocateUninitialised(size_t count) { return make(count, false); }
 
     // Changes the length keeping the first min(old, new) elements; new ones are zeroed.
     // On failure the old contents stay and the result is false.
-    bool resize(size_t count)
-    {
-        T *q = new (std::nothrow) T[count ? count : 1]();
-        if (!q)
-            return false;
-        const size_t keep = std::min(n, count);
-        for (size_t i = 0; i < keep; ++i)
-            q[i] = std::move(p[i]);
-        p.reset(q);
-        n = count;
-        return true;
-    }
+    bool resize(size_t count) { return change(count, true); }
 
-    // Grows to at least `count` elements, doubling the capacity (the builders' buffers).
+    // Grows to at least `count` elements, doubling the capacity (the builders' buffers and
+    // the readers' growing lists, which write every element before reading it). The
+    // capacity added is left uninitialised for plain values: its pages are first touched
+    // when they are written, and those never reached cost nothing.
     bool reserveFor(size_t count)
     {
         if (count <= n && p)
@@ -63,12 +82,16 @@ public:
         size_t cap = n ? n : 1;
         while (cap < count)
             cap *= 2;
-        return resize(cap);
+        return change(cap, false);
     }
 
     void clear()
     {
-        p.reset();
+        if constexpr (plain)
+            std::free(p);
+        else
+            delete[] p;
+        p = nullptr;
         n = 0;
     }
 
@@ -79,35 +102,84 @@ public:
             clear();
             return true;
         }
-        if (!allocate(other.n))
+        if (!allocateUninitialised(other.n))
             return false;
-        std::copy(other.p.get(), other.p.get() + other.n, p.get());
+        std::copy(other.p, other.p + other.n, p);
         return true;
     }
 
     // Deep copy of the first `count` elements of a raw buffer.
     bool assign(const T *src, size_t count)
     {
-        if (!allocate(count))
+        if (!allocateUninitialised(count))
             return false;
-        std::copy(src, src + count, p.get());
+        std::copy(src, src + count, p);
         return true;
     }
 
-    T *data() { return p.get(); }
-    const T *data() const { return p.get(); }
+    T *data() { return p; }
+    const T *data() const { return p; }
     size_t size() const { return n; }
     bool isNull() const { return !p; }
-    explicit operator bool() const { return static_cast<bool>(p); }
+    explicit operator bool() const { return p != nullptr; }
     T &operator[](size_t i) { return p[i]; }
     const T &operator[](size_t i) const { return p[i]; }
-    T *begin() { return p.get(); }
-    T *end() { return p.get() + n; }
-    const T *begin() const { return p.get(); }
-    const T *end() const { return p.get() + n; }
+    T *begin() { return p; }
+    T *end() { return p + n; }
+    const T *begin() const { return p; }
+    const T *end() const { return p + n; }
 
 private:
-    std::unique_ptr<T[]> p;
+    // Bytes of `count` elements (at least one, so that an empty array is present); 0 when
+    // the size does not fit, which the allocation refuses.
+    static size_t bytesFor(size_t count)
+    {
+        const size_t c = count ? count : 1;
+        return c > std::numeric_limits<size_t>::max() / sizeof(T) ? 0 : c * sizeof(T);
+    }
+
+    bool make(size_t count, bool zeroed)
+    {
+        clear();
+        T *q;
+        if constexpr (plain) {
+            q = static_cast<T *>(heapstorage::allocate(bytesFor(count), zeroed));
+        } else {
+            q = new (std::nothrow) T[count ? count : 1]();
+        }
+        if (!q)
+            return false;
+        p = q;
+        n = count;
+        return true;
+    }
+
+    bool change(size_t count, bool zeroNew)
+    {
+        if (!p)
+            return make(count, zeroNew);
+        if constexpr (plain) {
+            void *q = heapstorage::reallocate(p, bytesFor(count));
+            if (!q)
+                return false;
+            p = static_cast<T *>(q);
+            if (zeroNew && count > n)
+                std::memset(static_cast<void *>(p + n), 0, (count - n) * sizeof(T));
+        } else {
+            T *q = new (std::nothrow) T[count ? count : 1]();
+            if (!q)
+                return false;
+            const size_t keep = std::min(n, count);
+            for (size_t i = 0; i < keep; ++i)
+                q[i] = std::move(p[i]);
+            delete[] p;
+            p = q;
+        }
+        n = count;
+        return true;
+    }
+
+    T *p = nullptr;
     size_t n = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "tests/support/failingallocation.h"
 
+#include "model/heaparray.h"
+
+#include <cstdlib>
 #include <limits>
 #include <new>
 
@@ -21,4 +24,20 @@ void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
     } catch (...) {
         return nullptr;
     }
+}
+
+// Block arrays of plain values come from the heap storage of model/heaparray.h: a test that
+// calls failAllocationsFrom replaces it, as it replaces the array new, with the same limit.
+void *heapstorage::allocate(std::size_t bytes, bool zeroed)
+{
+    if (bytes == 0 || bytes >= failFrom)
+        return nullptr;
+    return zeroed ? std::calloc(1, bytes) : std::malloc(bytes);
+}
+
+void *heapstorage::reallocate(void *p, std::size_t bytes)
+{
+    if (bytes == 0 || bytes >= failFrom)
+        return nullptr;
+    return std::realloc(p, bytes);
 }

@@ -1,0 +1,67 @@
+#include "model/heaparray.h"
+
+#include <malloc.h>
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace heapstorage {
+
+namespace {
+
+constexpr size_t hugePage = size_t(2) << 20;
+// Below this a block is not worth a huge page.
+constexpr size_t hugeThreshold = size_t(8) << 20;
+
+// Blocks of a mebibyte and more get mappings of their own, whatever was freed before: glibc
+// otherwise raises this threshold after freeing a large block, and later large arrays then
+// come from the heap, where growing one copies it and calloc has to clear it.
+void fixMmapThreshold()
+{
+#ifdef M_MMAP_THRESHOLD
+    static const bool fixed = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
+    (void)fixed;
+#endif
+}
+
+} // namespace
+
+void adviseHugePages(void *p, size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    if (!p || bytes < hugeThreshold)
+        return;
+    // The whole huge pages inside the block; the advice is only a hint, so its result is
+    // of no concern.
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + hugePage - 1) & ~(hugePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(hugePage - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
+void *allocate(size_t bytes, bool zeroed)
+{
+    if (bytes == 0)
+        return nullptr;
+    fixMmapThreshold();
+    void *p = zeroed ? std::calloc(1, bytes) : std::malloc(bytes);
+    adviseHugePages(p, bytes);
+    return p;
+}
+
+void *reallocate(void *p, size_t bytes)
+{
+    if (bytes == 0)
+        return nullptr;
+    fixMmapThreshold();
+    void *q = std::realloc(p, bytes);
+    adviseHugePages(q, bytes);
+    return q;
+}
+
+} // namespace heapstorage

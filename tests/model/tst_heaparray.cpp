@@ -1,0 +1,129 @@
+#include "model/heaparray.h"
+
+#include <QtTest>
+
+#include <cstdint>
+#include <limits>
+
+class TestHeapArray : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Small arrays come from the heap, large ones from fresh mappings (advised onto huge
+    // pages): both are zeroed when allocated.
+    void allocateZeroes_data()
+    {
+        QTest::addColumn<qulonglong>("count");
+        QTest::newRow("empty") << qulonglong(0);
+        QTest::newRow("small") << qulonglong(17);
+        QTest::newRow("large") << qulonglong(5u << 20);
+    }
+    void allocateZeroes()
+    {
+        QFETCH(qulonglong, count);
+        HeapArray<int> a;
+        QVERIFY(a.allocateUninitialised(size_t(count)));
+        for (size_t i = 0; i < a.size(); ++i)
+            a[i] = -1;
+        // Reused storage of the same size must come back zeroed too.
+        QVERIFY(a.allocate(size_t(count)));
+        QVERIFY(!a.isNull());
+        QCOMPARE(a.size(), size_t(count));
+        for (size_t i = 0; i < a.size(); ++i)
+            QCOMPARE(a[i], 0);
+    }
+
+    // Growing keeps the old elements and zeroes the new ones; shrinking keeps the front.
+    void resizeKeepsAndZeroes_data()
+    {
+        QTest::addColumn<qulonglong>("from");
+        QTest::addColumn<qulonglong>("to");
+        QTest::newRow("small grows") << qulonglong(10) << qulonglong(1000);
+        QTest::newRow("small to large") << qulonglong(1000) << qulonglong(6u << 20);
+        QTest::newRow("large grows") << qulonglong(3u << 20) << qulonglong(7u << 20);
+        QTest::newRow("large shrinks") << qulonglong(6u << 20) << qulonglong(5);
+        QTest::newRow("to empty") << qulonglong(100) << qulonglong(0);
+    }
+    void resizeKeepsAndZeroes()
+    {
+        QFETCH(qulonglong, from);
+        QFETCH(qulonglong, to);
+        HeapArray<qint64> a;
+        QVERIFY(a.allocateUninitialised(size_t(from)));
+        for (size_t i = 0; i < a.size(); ++i)
+            a[i] = qint64(i) * 7 + 1;
+        QVERIFY(a.resize(size_t(to)));
+        QVERIFY(!a.isNull());
+        QCOMPARE(a.size(), size_t(to));
+        for (size_t i = 0; i < a.size(); ++i)
+            QCOMPARE(a[i], i < from ? qint64(i) * 7 + 1 : 0);
+    }
+
+    // A growing list keeps what was appended over many doublings, small and large.
+    void reserveForKeepsAppended()
+    {
+        HeapArray<int> a;
+        const size_t total = size_t(3) << 20;
+        for (size_t i = 0; i < total; ++i) {
+            QVERIFY(a.reserveFor(i + 1));
+            a[i] = int(i ^ 0x5a5a);
+        }
+        QVERIFY(a.size() >= total);
+        QCOMPARE(a.size() & (a.size() - 1), size_t(0)); // the capacity doubled
+        for (size_t i = 0; i < total; ++i)
+            QCOMPARE(a[i], int(i ^ 0x5a5a));
+        QVERIFY(a.reserveFor(10)); // already room: nothing changes
+        QCOMPARE(a[9], int(9 ^ 0x5a5a));
+    }
+
+    // A count whose bytes do not fit is refused and leaves the array as it was.
+    void impossibleSizes()
+    {
+        const size_t huge = std::numeric_limits<size_t>::max() / 2;
+        HeapArray<double> a;
+        QVERIFY(!a.allocate(huge));
+        QVERIFY(a.isNull());
+        QVERIFY(a.allocate(3));
+        a[2] = 2.5;
+        QVERIFY(!a.resize(huge));
+        QVERIFY(!a.reserveFor(huge));
+        QCOMPARE(a.size(), size_t(3));
+        QCOMPARE(a[2], 2.5);
+    }
+
+    // Moves hand the storage over; copies are deep; tables of arrays free every row.
+    void movesCopiesAndTables()
+    {
+        HeapArray<float> a;
+        QVERIFY(a.allocate(4));
+        a[3] = 1.5f;
+        HeapArray<float> b(std::move(a));
+        QVERIFY(a.isNull());
+        QCOMPARE(a.size(), size_t(0));
+        QCOMPARE(b[3], 1.5f);
+        HeapArray<float> c;
+        QVERIFY(c.copyFrom(b));
+        c[3] = 2.0f;
+        QCOMPARE(b[3], 1.5f);
+        b = std::move(c);
+        QCOMPARE(b[3], 2.0f);
+        QVERIFY(c.isNull());
+        b = std::move(b);
+        QCOMPARE(b[3], 2.0f);
+
+        HeapTable<int> table;
+        QVERIFY(table.allocate(110));
+        QVERIFY(table[3].allocate(9));
+        table[3][8] = 4;
+        QVERIFY(table.resize(120)); // rows move to the new table
+        QCOMPARE(table[3][8], 4);
+        QVERIFY(table[119].isNull());
+        HeapTable<int> copy;
+        QVERIFY(copyTable(copy, table));
+        QCOMPARE(copy[3][8], 4);
+        QVERIFY(copy[5].isNull());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestHeapArray)
+#include "tst_heaparray.moc"
