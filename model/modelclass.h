@@ -169,6 +169,9 @@ public:
     void pickElements(int x, int y, int mode, const int viewport[4], bool ruler, bool deselect);
     // The status-line description of an element pick; empty for any other pick.
     QString pickedElementInfo() const;
+    // x, y, z of vertex `element` of block `block` (kind 1 a mesh, 2 a grid), as picks name
+    // vertices; null when they name none.
+    const double *vertexOf(int kind, int block, int element) const;
     // x, y, z of the vertex a point pick names, or null without one.
     double *pickedPoint();
 

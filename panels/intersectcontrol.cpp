@@ -242,9 +242,8 @@ void IntersectControl::ChangeView()
 void IntersectControl::on_reloadSelectButton_clicked()
 {
     ModelClass *m = glWidget->modelList.current();
-    double p[3];
-    if (!m || (m->pickKind != 1 && m->pickKind != 2) || m->pickMode != 1
-        || !GLWidget::pickedVertex(m, m->pickKind, m->pickBlock, m->pickElement, p))
+    const double *p = m ? m->pickedPoint() : nullptr;
+    if (!p)
         return;
     ui->lineEdit_point->setText(planeText(triple(p), 2, 2, 2));
 }

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 // --- camera and mouse ---
@@ -31,23 +32,15 @@ void centreOn(float *matrix, const double p[3])
     }
 }
 
-// The picked vertex of a point pick, or false.
+// The picked vertex of a point pick, or false without a point pick; a point pick that names
+// no vertex gives the origin.
 bool pickedPoint(const ModelClass *m, double p[3])
 {
-    if (m->pickMode != 1 || (m->pickKind != 1 && m->pickKind != 2)) {
-        p[0] = p[1] = p[2] = 0;
-        return m->pickMode == 1;
-    }
-    const BasicClass *b = nullptr;
-    if (m->pickKind == 1 && m->pickBlock >= 0 && m->pickBlock < int(m->meshes.size()))
-        b = m->meshes[m->pickBlock].get();
-    else if (m->pickKind == 2 && m->pickBlock >= 0 && m->pickBlock < int(m->grids.size()))
-        b = m->grids[m->pickBlock].get();
     p[0] = p[1] = p[2] = 0;
-    if (!b || !b->vertices || m->pickElement < 0 || m->pickElement >= b->CountOfVertices)
-        return true;
-    for (int k = 0; k < 3; ++k)
-        p[k] = b->vertices[3 * m->pickElement + k];
+    if (m->pickMode != 1)
+        return false;
+    if (const double *v = m->vertexOf(m->pickKind, m->pickBlock, m->pickElement))
+        std::copy(v, v + 3, p);
     return true;
 }
 

@@ -176,20 +176,6 @@ QString num(double v, int digits = 6)
 
 } // namespace
 
-bool GLWidget::pickedVertex(const ModelClass *m, int kind, int block, int element, double out[3])
-{
-    const BasicClass *b = nullptr;
-    if (kind == 1 && block >= 0 && block < int(m->meshes.size()))
-        b = m->meshes[block].get();
-    else if (kind != 1 && block >= 0 && block < int(m->grids.size()))
-        b = m->grids[block].get();
-    if (!b || element < 0 || element >= b->CountOfVertices || !b->vertices)
-        return false;
-    for (int k = 0; k < 3; ++k)
-        out[k] = b->vertices[3 * element + k];
-    return true;
-}
-
 QString GLWidget::statusTextAndRuler(ModelClass *m)
 {
     QString text = tr("X in [%1;%2]; Y in [%3;%4]; Z in [%5;%6]")
@@ -198,8 +184,8 @@ QString GLWidget::statusTextAndRuler(ModelClass *m)
     if (modelList.currentIndex() <= 0)
         return text;
     if (m->pickMode == 1 && m->prevPickKind == -1) {
-        double p[3];
-        if (!pickedVertex(m, m->pickKind, m->pickBlock, m->pickElement, p))
+        const double *p = m->vertexOf(m->pickKind, m->pickBlock, m->pickElement);
+        if (!p)
             return text;
         text += tr("; Point: (%1;%2;%3); (Zone number=%4; Vertex number=%5)")
                     .arg(num(p[0]), num(p[1]), num(p[2]))
@@ -225,9 +211,9 @@ QString GLWidget::statusTextAndRuler(ModelClass *m)
 
 void GLWidget::drawRuler(ModelClass *m)
 {
-    double a[3], b[3];
-    if (!pickedVertex(m, m->pickKind, m->pickBlock, m->pickElement, a) ||
-        !pickedVertex(m, m->prevPickKind, m->prevPickBlock, m->prevPickElement, b))
+    const double *a = m->vertexOf(m->pickKind, m->pickBlock, m->pickElement);
+    const double *b = m->vertexOf(m->prevPickKind, m->prevPickBlock, m->prevPickElement);
+    if (!a || !b)
         return;
     const float dx = float(a[0]) - float(b[0]);
     const float dy = float(a[1]) - float(b[1]);

@@ -47,8 +47,6 @@ public:
     void closeAllControls();
     // Resets the slice planes of a model before its display lists are rebuilt.
     void refreshPlanes(ModelClass *model);
-    // The picked vertex of a model as x, y, z, or false when the pick names no vertex.
-    static bool pickedVertex(const ModelClass *m, int kind, int block, int element, double out[3]);
 
     // --- models in the view ---
     int loadModel(const QString &path);

@@ -304,20 +304,6 @@ void ModelClass::buildDisplayLists()
 
 namespace {
 
-// The coordinates of a picked vertex, or null when the pick no longer names one.
-const double *pickedVertex(const ModelClass &m, int kind, int block, int element)
-{
-    const BasicClass *b = nullptr;
-    if (kind == 1 && block >= 0 && block < int(m.meshes.size()))
-        b = m.meshes[size_t(block)].get();
-    else if (kind == 2 && block >= 0 && block < int(m.grids.size()))
-        b = m.grids[size_t(block)].get();
-    if (!b || element < 0 || element >= b->CountOfVertices
-        || !holds(b->vertices, b->CountOfVertices, 3))
-        return nullptr;
-    return b->vertices.data() + 3 * size_t(element);
-}
-
 void vertexAsFloat(const double *p)
 {
     glVertex3f(float(p[0]), float(p[1]), float(p[2]));
@@ -354,7 +340,7 @@ void drawPicks(ModelClass &m, const ViewSettings &settings)
     if (m.pickMode == 1) {
         setMaterial(m.selectionColor);
         const double *pick = m.pickKind > 0
-                                 ? pickedVertex(m, m.pickKind, m.pickBlock, m.pickElement)
+                                 ? m.vertexOf(m.pickKind, m.pickBlock, m.pickElement)
                                  : nullptr;
         glPointSize(settings.selPointThickness);
         if (pick) {
@@ -362,7 +348,7 @@ void drawPicks(ModelClass &m, const ViewSettings &settings)
             vertexAsFloat(pick);
             glEnd();
         }
-        const double *prev = m.prevPickKind > 0 ? pickedVertex(m, m.prevPickKind,
+        const double *prev = m.prevPickKind > 0 ? m.vertexOf(m.prevPickKind,
                                                                m.prevPickBlock, m.prevPickElement)
                                                 : nullptr;
         if (prev) {

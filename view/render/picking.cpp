@@ -265,17 +265,21 @@ QString ModelClass::pickedElementInfo() const
     return text;
 }
 
-double *ModelClass::pickedPoint()
+const double *ModelClass::vertexOf(int kind, int block, int element) const
 {
-    if (pickMode != 1)
-        return nullptr;
-    BasicClass *b = nullptr;
-    if (pickKind == 1 && pickBlock >= 0 && pickBlock < int(meshes.size()))
-        b = meshes[size_t(pickBlock)].get();
-    else if (pickKind == 2 && pickBlock >= 0 && pickBlock < int(grids.size()))
-        b = grids[size_t(pickBlock)].get();
-    if (!b || pickElement < 0 || pickElement >= b->CountOfVertices
+    const BasicClass *b = nullptr;
+    if (kind == 1 && block >= 0 && block < int(meshes.size()))
+        b = meshes[size_t(block)].get();
+    else if (kind == 2 && block >= 0 && block < int(grids.size()))
+        b = grids[size_t(block)].get();
+    if (!b || element < 0 || element >= b->CountOfVertices
         || b->vertices.size() < 3 * size_t(b->CountOfVertices))
         return nullptr;
-    return b->vertices.data() + 3 * size_t(pickElement);
+    return b->vertices.data() + 3 * size_t(element);
+}
+
+double *ModelClass::pickedPoint()
+{
+    // The model is not const here, so neither are its vertices.
+    return pickMode == 1 ? const_cast<double *>(vertexOf(pickKind, pickBlock, pickElement)) : nullptr;
 }
