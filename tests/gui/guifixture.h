@@ -226,13 +226,7 @@ inline void wheelTurn(QWidget *w, int delta)
 // Prepares a model built in memory and adds it to the view as an opened file is added.
 inline void addBuiltModel(GLWidget *view, ModelClass *m)
 {
-    m->setListBase(view->displayListCounter);
-    m->prepareData();
-    const float radius = m->getFullRadius();
-    if (radius > 0)
-        m->transform->scale(3 / radius);
-    m->rebuildColors = true;
-    view->addModel(m, true);
+    showModel(view, m);
 }
 
 // Answers modal dialogs (and, when asked to, popup menus) from a timer, so that a test can
