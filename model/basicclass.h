@@ -37,6 +37,8 @@ public:
     // Display lists and drawing. Render data that a block builds only once it is drawn is
     // built here, before the lists are compiled; gives the first failure's code.
     virtual int buildDeferredRenderData() { return NO_ERROR; }
+    // Frees render data that nothing reads once the lists hold it.
+    virtual void releaseCompiledRenderData() {}
     void compileLists(int funcIndex, const double *points, int pointCount, bool coloredIsolines);
     void drawBlock(ColorMapClass &colorMap, int funcIndex, const ViewSettings &settings);
 

@@ -33,6 +33,9 @@ public:
     // them (edgesMode, showPoints), and otherwise once buildDeferredRenderData is asked to.
     int buildFaceBuffers(int function, float fmin, float fmax, bool smooth, int functionKind);
     int buildDeferredRenderData() override;
+    // The triangle normals are only read to compile the faces' list: they are dropped after
+    // it and made again, the same, for the next compile.
+    void releaseCompiledRenderData() override;
     // The view points now, whether shown or not (point picking reads them).
     int buildViewPoints();
     // The number of distinct sides of the visible faces, built or not; -1 without memory.
@@ -96,9 +99,11 @@ public:
     // Set while the edge lines or view points lag behind the faces they are built from.
     bool edgeLinesDeferred;
     bool viewPointsDeferred;
+    bool smoothNormals; // the triangle normals are averaged over each vertex's triangles
 
 private:
     int buildEdgeLines();
+    void fillTriangleNormals();
     void clearEdgeLines();
     void clearViewPoints();
     void resetMesh();
