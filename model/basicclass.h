@@ -39,6 +39,8 @@ public:
     virtual int buildDeferredRenderData() { return NO_ERROR; }
     // Frees render data that nothing reads once the lists hold it.
     virtual void releaseCompiledRenderData() {}
+    // Makes the triangles' coordinates again when they were freed; gives a failure's code.
+    virtual int restoreTriangleVertices() { return NO_ERROR; }
     void compileLists(int funcIndex, const double *points, int pointCount, bool coloredIsolines);
     void drawBlock(ColorMapClass &colorMap, int funcIndex, const ViewSettings &settings);
 

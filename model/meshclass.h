@@ -33,9 +33,11 @@ public:
     // them (edgesMode, showPoints), and otherwise once buildDeferredRenderData is asked to.
     int buildFaceBuffers(int function, float fmin, float fmax, bool smooth, int functionKind);
     int buildDeferredRenderData() override;
-    // The triangle normals are only read to compile the faces' list: they are dropped after
-    // it and made again, the same, for the next compile.
+    // The triangles' coordinates and normals are dropped once the faces' list holds them;
+    // the coordinates come back, the same, for picking, isolines and the next compile, and
+    // the normals for the next compile.
     void releaseCompiledRenderData() override;
+    int restoreTriangleVertices() override;
     // The view points now, whether shown or not (point picking reads them).
     int buildViewPoints();
     // The number of distinct sides of the visible faces, built or not; -1 without memory.

@@ -219,9 +219,9 @@ private slots:
         QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
     }
 
-    // The triangle normals are dropped once the faces' list holds them; a later compile
-    // without a rebuild (edges switched on) makes the same normals again, so a turned cube
-    // shows its faces in the same light, flat or smooth.
+    // The triangles' coordinates and normals are dropped once the faces' list holds them; a
+    // later compile without a rebuild (edges switched on) makes the same ones again, so a
+    // turned cube shows its faces in the same place and light, flat or smooth.
     void recompiledFacesKeepTheirNormals_data()
     {
         QTest::addColumn<bool>("smooth");
@@ -237,6 +237,8 @@ private slots:
         MeshClass &cube = *model.meshes[0];
         QCOMPARE(cube.buildFaceBuffers(0, 0, 0, smooth, 0), 0);
         const std::vector<float> normals(cube.triangleNormals.begin(), cube.triangleNormals.end());
+        const std::vector<float> corners(cube.triangleVertices.begin(),
+                                         cube.triangleVertices.end());
         QVERIFY(!normals.empty());
 
         const auto picture = [&] {
@@ -251,8 +253,8 @@ private slots:
             return image;
         };
         model.buildDisplayLists();
-        QVERIFY(!cube.triangleNormals);
-        QVERIFY(cube.triangleVertices && cube.triangleVertexCount == 36);
+        QVERIFY(!cube.triangleNormals && !cube.triangleVertices);
+        QCOMPARE(cube.triangleVertexCount, 36);
         const QImage before = picture();
 
         model.setViewEdges(1);
@@ -275,6 +277,8 @@ private slots:
         QVERIFY2(same > lit * 9 / 10, QByteArray::number(same) + " of " + QByteArray::number(lit));
 
         QCOMPARE(cube.buildDeferredRenderData(), 0);
+        QVERIFY(std::equal(corners.begin(), corners.end(), cube.triangleVertices.begin(),
+                           cube.triangleVertices.end()));
         QVERIFY(std::equal(normals.begin(), normals.end(), cube.triangleNormals.begin(),
                            cube.triangleNormals.end()));
         QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));

@@ -443,9 +443,10 @@ void MeshClass::clearViewPoints()
 
 int MeshClass::buildDeferredRenderData()
 {
-    // The normals go once the faces' list holds them (see releaseCompiledRenderData).
-    int normals = NO_ERROR;
-    if (triangleVertexCount > 0 && triangleVertices
+    // The triangles' coordinates and normals go once the faces' list holds them (see
+    // releaseCompiledRenderData).
+    int normals = restoreTriangleVertices();
+    if (normals == NO_ERROR && triangleVertexCount > 0 && triangleVertices
         && triangleVertices.size() >= size_t(triangleVertexCount) * 3 && !triangleNormals)
         normals = catchErrors("fillTriangleNormals", [this] {
             fillTriangleNormals();
@@ -459,6 +460,37 @@ int MeshClass::buildDeferredRenderData()
 void MeshClass::releaseCompiledRenderData()
 {
     triangleNormals.clear();
+    // The triangles can be fanned again from the faces only while those are the ones they
+    // came from.
+    if (3 * fanTriangleCount(faceCount) == triangleVertexCount && vertices)
+        triangleVertices.clear();
+}
+
+int MeshClass::restoreTriangleVertices()
+{
+    if (triangleVertices || triangleVertexCount <= 0)
+        return NO_ERROR;
+    const int code = catchErrors("restoreTriangleVertices", [this] {
+        if (3 * fanTriangleCount(faceCount) != triangleVertexCount)
+            throw ERROR_NO_MEMORY; // nothing left to make them from
+        allocateOrThrow(triangleVertices, size_t(triangleVertexCount) * 3);
+        float *pv = triangleVertices.data();
+        const double *xyz = vertices.data();
+        forEachFanTriangle(faceList, faceCount, 3, [&](const int *, int, int c0, int c1, int c2) {
+            pv = putPoint(putPoint(putPoint(pv, xyz, c0), xyz, c1), xyz, c2);
+        });
+        return NO_ERROR;
+    });
+    if (code != NO_ERROR) {
+        // Without its coordinates no triangle is left.
+        triangleVertexCount = 0;
+        triangleVertices.clear();
+        triangleNormals.clear();
+        vertexColors.clear();
+        texCoords.clear();
+        pickTable.clear();
+    }
+    return code;
 }
 
 namespace {
