@@ -540,15 +540,30 @@ void withDistinctEdges(const MeshClass &mesh, Use use)
     });
 }
 
+// Builds render data that waited for its first use, once: it is cleared, built and, when
+// building fails, left cleared. Gives the code.
+template <class Clear, class Build>
+int buildDeferred(bool &deferred, const char *function, Clear clear, Build build)
+{
+    if (!deferred)
+        return NO_ERROR;
+    deferred = false;
+    clear();
+    const int code = catchErrors(function, [&] {
+        build();
+        return NO_ERROR;
+    });
+    if (code != NO_ERROR)
+        clear();
+    return code;
+}
+
 } // namespace
 
 int MeshClass::buildEdgeLines()
 {
-    if (!edgeLinesDeferred)
-        return NO_ERROR;
-    edgeLinesDeferred = false;
-    clearEdgeLines();
-    const int code = catchErrors("buildEdgeLines", [&] {
+    const auto clear = [this] { clearEdgeLines(); };
+    return buildDeferred(edgeLinesDeferred, "buildEdgeLines", clear, [this] {
         withDistinctEdges(*this, [&](auto forEachEdge) {
             long long edges = 0;
             forEachEdge([&](int, int) { ++edges; });
@@ -561,11 +576,7 @@ int MeshClass::buildEdgeLines()
             forEachEdge([&](int lo, int hi) { out = putPoint(putPoint(out, xyz, lo), xyz, hi); });
             edgeLinePointCount = count;
         });
-        return NO_ERROR;
     });
-    if (code != NO_ERROR)
-        clearEdgeLines();
-    return code;
 }
 
 long long MeshClass::edgeCount() const
@@ -586,13 +597,10 @@ long long MeshClass::edgeCount() const
 // View points: the corners of all faces, each once, in ascending order.
 int MeshClass::buildViewPoints()
 {
-    if (!viewPointsDeferred)
-        return NO_ERROR;
-    viewPointsDeferred = false;
-    clearViewPoints();
-    const int code = catchErrors("buildViewPoints", [&] {
+    const auto clear = [this] { clearViewPoints(); };
+    return buildDeferred(viewPointsDeferred, "buildViewPoints", clear, [this] {
         if (fanTriangleCount(faceCount) == 0)
-            return NO_ERROR;
+            return;
         HeapArray<unsigned char> used;
         allocateOrThrow(used, size_t(CountOfVertices));
         for (int n = 3; n < FACE_TABLE_SIZE; ++n) {
@@ -613,11 +621,7 @@ int MeshClass::buildViewPoints()
             }
         }
         viewPointCount = count;
-        return NO_ERROR;
     });
-    if (code != NO_ERROR)
-        clearViewPoints();
-    return code;
 }
 
 bool MeshClass::buildView(const QList<int> &materials, int function, float fmin, float fmax,
