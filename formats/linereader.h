@@ -18,7 +18,11 @@ struct Field {
     QByteArray bytes() const { return QByteArray(p, n); }
     QString text() const { return QString::fromLatin1(p, n); }
     bool isEmpty() const { return n == 0; }
-    bool operator==(const char *s) const;
+    bool operator==(const char *s) const
+    {
+        const size_t len = std::strlen(s);
+        return size_t(n) == len && (len == 0 || std::memcmp(p, s, len) == 0);
+    }
 };
 
 // A fast line source over a file or any other device, read in large blocks into a buffer of
@@ -74,83 +78,190 @@ private:
     bool eof = false;
 };
 
+// The white space QByteArray::trimmed removes, which separates the fields splitFields gives.
+inline bool isTextSpace(char c)
+{
+    return c == ' ' || unsigned(c - '\t') <= unsigned('\r' - '\t');
+}
+inline bool isBlank(char c) { return c == ' '; }
+
+// Drops the white space at both ends of a field.
+inline void trimField(Field &f)
+{
+    while (f.n > 0 && isTextSpace(f.p[0])) {
+        ++f.p;
+        --f.n;
+    }
+    while (f.n > 0 && isTextSpace(f.p[f.n - 1]))
+        --f.n;
+}
+
 // The next line that is not empty after trimming white space at both ends; every physical
 // line consumed raises the counter. At the end of the input the line is empty.
 void readNextLine(LineReader &in, QByteArray &line, int &counter);
+// readNextLine past an empty line (the rare case, out of line).
+void readNextLineAfterBlank(LineReader &in, Field &line, int &counter);
 // The same as a view into the reader's buffer, valid until the next read.
-void readNextLine(LineReader &in, Field &line, int &counter);
+inline void readNextLine(LineReader &in, Field &line, int &counter)
+{
+    in.nextLine(line);
+    trimField(line);
+    ++counter;
+    if (line.n == 0)
+        readNextLineAfterBlank(in, line, counter);
+}
 // As readNextLine, also passing over lines whose first character is '#'.
 QByteArray readNextDataLine(LineReader &in, int &counter);
 void readNextDataLine(LineReader &in, Field &line, int &counter);
 
-// Splits at spaces, tabs and the extra separators given (e.g. ",").
-void splitFields(const QByteArray &line, QVector<Field> &fields, const char *extraSeparators = "");
-void splitFields(const Field &line, QVector<Field> &fields, const char *extraSeparators = "");
-// Splits at blanks only: a run of spaces is one separator, a tab belongs to its field.
-void splitAtBlanks(const Field &line, QVector<Field> &fields);
-
-// Walks the blank-separated fields of a line (as splitAtBlanks splits it) without storing
-// them.
-class BlankFields
+// The fields of a line as views into it, kept from line to line so that splitting the
+// lines of a file allocates only while its widest line is still to come.
+class FieldList
 {
 public:
-    explicit BlankFields(const Field &line) : s(line.p), end(line.p + line.n) {}
-    bool next(Field &f)
+    int size() const { return count; }
+    bool isEmpty() const { return count == 0; }
+    const Field &operator[](int i) const { return items[size_t(i)]; }
+    const Field *begin() const { return items.get(); }
+    const Field *end() const { return items.get() + count; }
+    void clear() { count = 0; }
+    void append(const char *p, int n)
     {
-        while (s < end && *s == ' ')
-            ++s;
-        if (s >= end)
-            return false;
-        const char *start = s;
-        while (s < end && *s != ' ')
-            ++s;
-        f.p = start;
-        f.n = int(s - start);
-        return true;
-    }
-    // Number of fields not walked yet.
-    int countLeft() const
-    {
-        BlankFields rest = *this;
-        Field f;
-        int n = 0;
-        while (rest.next(f))
-            ++n;
-        return n;
+        if (count == capacity)
+            grow();
+        items[size_t(count)].p = p;
+        items[size_t(count)].n = n;
+        ++count;
     }
 
 private:
-    const char *s;
-    const char *end;
+    void grow();
+    std::unique_ptr<Field[]> items;
+    int count = 0;
+    int capacity = 0;
 };
+
+// Splits at spaces, tabs and the extra separators given (e.g. ",").
+void splitFields(const QByteArray &line, FieldList &fields, const char *extraSeparators = "");
+void splitFields(const Field &line, FieldList &fields, const char *extraSeparators = "");
+// Splits at blanks only: a run of spaces is one separator, a tab belongs to its field.
+void splitAtBlanks(const Field &line, FieldList &fields);
 
 // Number parsing with Qt's locale-independent rules (as QString::toInt / toDouble would:
 // a field that is not a number gives 0 and ok false).
 int fieldToIntChecked(const Field &f, bool *ok);
+
+// Reads one to nine digits at p (before e) into v: the common integer, which needs no range
+// check. Returns where the digits end, or null when p holds no digit.
+inline const char *scanShortNumber(const char *p, const char *e, int &v)
+{
+    const char *const start = p;
+    const char *const stop = e - p > 9 ? p + 9 : e;
+    unsigned acc = 0;
+    unsigned d;
+    while (p < stop && (d = unsigned(*p - '0')) <= 9) {
+        acc = acc * 10 + d;
+        ++p;
+    }
+    v = int(acc);
+    return p > start ? p : nullptr;
+}
+
 inline int fieldToInt(const Field &f, bool *ok = nullptr)
 {
-    // The common case inline: one to nine digits and nothing else.
-    if (f.n > 0 && f.n < 10) {
-        unsigned v = 0;
-        int i = 0;
-        for (; i < f.n; ++i) {
-            const unsigned d = unsigned(f.p[i] - '0');
-            if (d > 9)
-                break;
-            v = v * 10 + d;
-        }
-        if (i == f.n) {
-            if (ok)
-                *ok = true;
-            return int(v);
-        }
+    int v;
+    if (f.n > 0 && scanShortNumber(f.p, f.p + f.n, v) == f.p + f.n) {
+        if (ok)
+            *ok = true;
+        return v;
     }
     return fieldToIntChecked(f, ok);
 }
-// A plain decimal ("-12.5e3") that converts exactly with one rounding is computed directly;
-// every other text goes through QByteArray::toDouble. Both give the correctly rounded value,
+
+// Reads a plain decimal ("-12.5e3") at p (before e) that converts exactly with one rounding:
+// a significand of at most 19 digits below 2^53 and a power of ten up to 1e22 are exact
+// doubles, so one multiplication or division of the two is correctly rounded (the classic
+// fast path of decimal conversion). Returns where the number ends, or null when the text
+// there is of another form or range; the caller checks that the field ends there too.
+inline const char *scanExactDecimal(const char *p, const char *e, double &value)
+{
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool neg = p < e && *p == '-';
+    if (neg)
+        ++p;
+    // Digits before the point; leading zeros are not significant.
+    const char *const start = p;
+    while (p < e && *p == '0')
+        ++p;
+    const char *const significant = p;
+    unsigned long long m = 0; // wraps past 19 digits, which are refused below
+    unsigned d;
+    while (p < e && (d = unsigned(*p - '0')) <= 9) {
+        m = m * 10 + d;
+        ++p;
+    }
+    if (p == start)
+        return nullptr;
+    long long digits = p - significant;
+    int scale = 0; // digits after the point, all significant
+    if (p < e && *p == '.') {
+        const char *const fraction = ++p;
+        while (p < e && (d = unsigned(*p - '0')) <= 9) {
+            m = m * 10 + d;
+            ++p;
+        }
+        if (p == fraction)
+            return nullptr;
+        scale = int(p - fraction);
+        digits += scale;
+    }
+    if (digits > 19)
+        return nullptr;
+    int exponent = 0;
+    if (p < e && (*p | 0x20) == 'e') {
+        ++p;
+        const bool negExp = p < e && *p == '-';
+        if (p < e && (*p == '-' || *p == '+'))
+            ++p;
+        const char *const expStart = p;
+        while (p < e && (d = unsigned(*p - '0')) <= 9) {
+            if (p - expStart >= 4)
+                return nullptr;
+            exponent = exponent * 10 + int(d);
+            ++p;
+        }
+        if (p == expStart)
+            return nullptr;
+        if (negExp)
+            exponent = -exponent;
+    }
+    if (m > (1ull << 53))
+        return nullptr;
+    const int e10 = exponent - scale;
+    if (e10 < -22 || e10 > 22)
+        return nullptr;
+    const double v = double(m);
+    const double r = e10 < 0 ? v / powers[-e10] : v * powers[e10];
+    value = neg ? -r : r;
+    return p;
+}
+
+// A plain decimal that scanExactDecimal reads is computed directly; every other text goes
+// through QByteArray::toDouble (fieldToDoubleByQt). Both give the correctly rounded value,
 // so the result is always the one Qt's toDouble gives.
-double fieldToDouble(const Field &f, bool *ok = nullptr);
+double fieldToDoubleByQt(const Field &f, bool *ok);
+inline double fieldToDouble(const Field &f, bool *ok = nullptr)
+{
+    double value;
+    if (f.n > 0 && scanExactDecimal(f.p, f.p + f.n, value) == f.p + f.n) {
+        if (ok)
+            *ok = true;
+        return value;
+    }
+    return fieldToDoubleByQt(f, ok);
+}
 // A real in single precision; values beyond the float range become infinities (a plain cast
 // would be undefined there).
 inline float roundToFloat(double d)
@@ -171,6 +282,90 @@ inline int fieldToIndex(const Field &f)
     const int i = fieldToInt(f, &ok);
     return ok ? i : fieldToIndexChecked(f);
 }
+
+// Walks the fields of a line without storing them: those splitFields gives (separated by
+// white space) or those splitAtBlanks gives (separated by blanks). The numbers of the common
+// forms are read as the field is walked, in one pass over its bytes; they give what the
+// field's conversion gives.
+template <bool (*isSeparator)(char)>
+class FieldWalker
+{
+public:
+    explicit FieldWalker(const Field &line) : s(line.p), end(line.p + line.n) {}
+    bool next(Field &f)
+    {
+        if (!skipSeparators())
+            return false;
+        takeField(s, f);
+        return true;
+    }
+    // The next field as fieldToDouble, fieldToInt or fieldToIndex reads it; false when no
+    // field is left.
+    bool nextReal(double &v)
+    {
+        if (!skipSeparators())
+            return false;
+        const char *stop = scanExactDecimal(s, end, v);
+        if (!endsField(stop)) {
+            Field f;
+            takeField(s, f);
+            v = fieldToDouble(f);
+            return true;
+        }
+        s = stop;
+        return true;
+    }
+    bool nextInt(int &v) { return nextInteger(v, [](const Field &f) { return fieldToInt(f); }); }
+    bool nextIndex(int &v) { return nextInteger(v, fieldToIndex); }
+    // Number of fields not walked yet.
+    int countLeft() const
+    {
+        FieldWalker rest = *this;
+        Field f;
+        int n = 0;
+        while (rest.next(f))
+            ++n;
+        return n;
+    }
+
+private:
+    bool skipSeparators()
+    {
+        while (s < end && isSeparator(*s))
+            ++s;
+        return s < end;
+    }
+    // Whether a number read up to `stop` fills its field.
+    bool endsField(const char *stop) const { return stop && (stop == end || isSeparator(*stop)); }
+    void takeField(const char *start, Field &f)
+    {
+        s = start;
+        while (s < end && !isSeparator(*s))
+            ++s;
+        f.p = start;
+        f.n = int(s - start);
+    }
+    template <class Checked>
+    bool nextInteger(int &v, Checked checked)
+    {
+        if (!skipSeparators())
+            return false;
+        const char *stop = scanShortNumber(s, end, v);
+        if (!endsField(stop)) {
+            Field f;
+            takeField(s, f);
+            v = checked(f);
+            return true;
+        }
+        s = stop;
+        return true;
+    }
+
+    const char *s;
+    const char *end;
+};
+using BlankFields = FieldWalker<isBlank>;
+using SpaceFields = FieldWalker<isTextSpace>;
 
 // Writes the readers' failure line to the debug output: the label and the line counter.
 void logErrorLine(int counter, const char *label = "Error number: ");

@@ -185,7 +185,7 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(bool, blanksOnly);
         QFETCH(QStringList, fields);
-        QVector<Field> got;
+        FieldList got;
         if (blanksOnly)
             splitAtBlanks(Field{line.constData(), line.size()}, got);
         else
