@@ -151,14 +151,90 @@ void splitAtBlanks(const Field &line, FieldList &fields);
 // a field that is not a number gives 0 and ok false).
 int fieldToIntChecked(const Field &f, bool *ok);
 
+// Runs of decimal digits are read eight bytes at a time where eight bytes are left (on
+// little-endian machines; byte by byte elsewhere and at the end of a field).
+namespace digitrun {
+
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr bool byEight = true;
+#else
+constexpr bool byEight = false;
+#endif
+
+// The eight bytes at p, each as its value if it is a digit ('0' becomes 0).
+inline unsigned long long load(const char *p)
+{
+    unsigned long long w;
+    std::memcpy(&w, p, sizeof w);
+    return w ^ 0x3030303030303030ull;
+}
+// How many of the bytes, from the first, are digits: a byte is one when its value is at most
+// 9. (A carry out of a byte that is not a digit reaches only the bytes after it.)
+inline int leadingDigits(unsigned long long x)
+{
+    const unsigned long long above9 = ((x + 0x7676767676767676ull) | x) & 0x8080808080808080ull;
+    return above9 ? __builtin_ctzll(above9) >> 3 : 8;
+}
+// The number the first k (1..8) digit bytes make: the rest are shifted out and the digits
+// combined in pairs, fours and eights.
+inline unsigned long long valueOf(unsigned long long x, int k)
+{
+    x <<= 8 * (8 - k);
+    x = x * 10 + (x >> 8);
+    const unsigned long long pairs = 0x000000FF000000FFull;
+    return ((x & pairs) * (100 + (1000000ull << 32)) + ((x >> 16) & pairs) * (1 + (10000ull << 32)))
+        >> 32;
+}
+
+// Appends the run of digits at p to m (which wraps past 19 digits) and returns its end.
+inline const char *scan(const char *p, const char *e, unsigned long long &m)
+{
+    static constexpr unsigned long long tens[] = {1, 10, 100, 1000, 10000, 100000, 1000000,
+                                                  10000000, 100000000};
+    if (byEight) {
+        while (e - p >= 8) {
+            const unsigned long long x = load(p);
+            const int k = leadingDigits(x);
+            if (k == 0)
+                return p;
+            m = m * tens[k] + valueOf(x, k);
+            p += k;
+            if (k < 8)
+                return p;
+        }
+    }
+    unsigned d;
+    while (p < e && (d = unsigned(*p - '0')) <= 9) {
+        m = m * 10 + d;
+        ++p;
+    }
+    return p;
+}
+
+} // namespace digitrun
+
 // Reads one to nine digits at p (before e) into v: the common integer, which needs no range
 // check. Returns where the digits end, or null when p holds no digit.
 inline const char *scanShortNumber(const char *p, const char *e, int &v)
 {
+    unsigned d;
+    if (digitrun::byEight && e - p >= 8) {
+        const unsigned long long x = digitrun::load(p);
+        const int k = digitrun::leadingDigits(x);
+        if (k == 0)
+            return nullptr;
+        unsigned acc = unsigned(digitrun::valueOf(x, k));
+        p += k;
+        if (k == 8 && p < e && (d = unsigned(*p - '0')) <= 9) {
+            acc = acc * 10 + d;
+            ++p;
+        }
+        v = int(acc);
+        return p;
+    }
     const char *const start = p;
     const char *const stop = e - p > 9 ? p + 9 : e;
     unsigned acc = 0;
-    unsigned d;
     while (p < stop && (d = unsigned(*p - '0')) <= 9) {
         acc = acc * 10 + d;
         ++p;
@@ -197,21 +273,14 @@ inline const char *scanExactDecimal(const char *p, const char *e, double &value)
         ++p;
     const char *const significant = p;
     unsigned long long m = 0; // wraps past 19 digits, which are refused below
-    unsigned d;
-    while (p < e && (d = unsigned(*p - '0')) <= 9) {
-        m = m * 10 + d;
-        ++p;
-    }
+    p = digitrun::scan(p, e, m);
     if (p == start)
         return nullptr;
     long long digits = p - significant;
     int scale = 0; // digits after the point, all significant
     if (p < e && *p == '.') {
         const char *const fraction = ++p;
-        while (p < e && (d = unsigned(*p - '0')) <= 9) {
-            m = m * 10 + d;
-            ++p;
-        }
+        p = digitrun::scan(p, e, m);
         if (p == fraction)
             return nullptr;
         scale = int(p - fraction);
@@ -226,6 +295,7 @@ inline const char *scanExactDecimal(const char *p, const char *e, double &value)
         if (p < e && (*p == '-' || *p == '+'))
             ++p;
         const char *const expStart = p;
+        unsigned d;
         while (p < e && (d = unsigned(*p - '0')) <= 9) {
             if (p - expStart >= 4)
                 return nullptr;

@@ -291,6 +291,8 @@ private slots:
             << QByteArray("2147483648 1e400 .5 9007199254740993 12345678901234567890 1e-30") << true;
         QTest::newRow("words") << QByteArray("nan inf -nan x") << false;
         QTest::newRow("long digit runs") << QByteArray("1234567890123 123456789 1234567890") << true;
+        QTest::newRow("runs of eight digits")
+            << QByteArray("12345678 87654321.12345678 99999999x 0.00000001 100000000 999999999") << true;
         QTest::newRow("nothing") << QByteArray("   ") << false;
     }
     void walkedNumbers()
