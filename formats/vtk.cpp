@@ -88,6 +88,8 @@ struct IntList {
         reserveOrThrow(a, n + 1);
         a[n++] = v;
     }
+    // Room for `more` values at once, for a count the file gives (checked against its size).
+    void reserve(qint64 more) { reserveOrThrow(a, n + size_t(std::max<qint64>(more, 0))); }
 };
 
 // A name taken from the file's bytes.
@@ -431,6 +433,9 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
                     // A grid's cells follow from its sizes.
                     if (!structured)
                         cellCount = n;
+                    // The second number counts the record's values, the ids and their counts.
+                    cellStarts.reserve(n);
+                    cellIds.reserve(std::min<qint64>(input.intAt(2), valuesThatFit(input.in)) - n);
                     for (int c = 0; c < n; ++c) {
                         nextRawRecordLine();
                         pushCellLine();
@@ -440,6 +445,7 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
                     if (input.intAt(1) != cellCount)
                         qDebug() << "ahtung! ne shoditso!";
                     const qint64 n = recordCount(int(cellCount));
+                    cellTypes.reserve(n);
                     qint64 read = 0;
                     while (read < n) {
                         nextRawRecordLine();
@@ -561,10 +567,8 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
                     const size_t end = c + 1 < cellStarts.n ? size_t(cellStarts.a[c + 1]) : cellIds.n;
                     return end - size_t(cellStarts.a[c]);
                 };
-                // Which cells are built (a cell type of 0 marks one left out, without
-                // shifting the rest).
-                HeapArray<VtkCell> built;
-                allocateOrThrow(built, cells);
+                // The cells built, counted by type; the others are left out without shifting
+                // the rest.
                 for (size_t c = 0; c < cells; ++c) {
                     VtkCell cell{};
                     if (!cellOf(cellTypes.a[c], idCount(c), cell)) {
@@ -572,7 +576,6 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
                                            << cellTypes.a[c];
                         continue;
                     }
-                    built[c] = cell;
                     ++m.cellCount[cell.cellType];
                 }
                 const int listCount = int(cellLists.size());
@@ -597,14 +600,14 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
                 }
                 int placed[CELL_TYPE_COUNT] = {};
                 for (size_t c = 0; c < cells; ++c) {
-                    const VtkCell *cell = &built[c];
-                    if (cell->cellType == 0)
+                    VtkCell cell{};
+                    if (!cellOf(cellTypes.a[c], idCount(c), cell))
                         continue;
-                    const int t = cell->cellType;
+                    const int t = cell.cellType;
                     const size_t slot = size_t(placed[t]++);
-                    int *ids = m.cellVertices[t].data() + slot * size_t(cell->ids);
-                    std::copy_n(cellIds.a.data() + cellStarts.a[c], cell->ids, ids);
-                    if (cell->vtkType == 11) {
+                    int *ids = m.cellVertices[t].data() + slot * size_t(cell.ids);
+                    std::copy_n(cellIds.a.data() + cellStarts.a[c], cell.ids, ids);
+                    if (cell.vtkType == 11) {
                         std::swap(ids[2], ids[3]);
                         std::swap(ids[6], ids[7]);
                     }
