@@ -387,6 +387,28 @@ public:
     }
     bool nextInt(int &v) { return nextInteger(v, [](const Field &f) { return fieldToInt(f); }); }
     bool nextIndex(int &v) { return nextInteger(v, fieldToIndex); }
+    // The part of the next field before the first `mark` (all of it without one) as
+    // fieldToInt reads it, such as 7 of "7/2"; false when no field is left.
+    bool nextIntBefore(char mark, int &v)
+    {
+        if (!skipSeparators())
+            return false;
+        const char *const start = s;
+        const char *stop = scanShortNumber(s, end, v);
+        if (endsField(stop)) {
+            s = stop;
+            return true;
+        }
+        Field f;
+        takeField(start, f);
+        if (stop && *stop == mark)
+            return true;
+        const void *found = std::memchr(f.p, mark, size_t(f.n));
+        if (found)
+            f.n = int(static_cast<const char *>(found) - f.p);
+        v = fieldToInt(f);
+        return true;
+    }
     // Number of fields not walked yet.
     int countLeft() const
     {

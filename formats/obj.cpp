@@ -12,23 +12,6 @@
 
 namespace {
 
-// The vertex number of a face corner such as "7", "7/2" or "7//3": the part before the first
-// "/", as an integer.
-int cornerVertex(const Field &corner)
-{
-    const char *end = corner.p + corner.n;
-    int v;
-    // The common case: a few digits up to the end or the first "/".
-    const char *stop = scanShortNumber(corner.p, end, v);
-    if (stop && (stop == end || *stop == '/'))
-        return v;
-    Field number = corner;
-    const void *slash = std::memchr(corner.p, '/', size_t(corner.n));
-    if (slash)
-        number.n = int(static_cast<const char *>(slash) - corner.p);
-    return fieldToInt(number);
-}
-
 void readObjMesh(LineReader &in, int &counter, MeshClass &mesh)
 {
     CornerCellTable cells(mesh);
@@ -54,11 +37,12 @@ void readObjMesh(LineReader &in, int &counter, MeshClass &mesh)
                     xyz[k] = 0.0;
             ++vertexCount;
         } else if (word == "f") {
+            // A corner ("7", "7/2" or "7//3") is the vertex number before the first "/".
             int n = 0;
-            for (; fields.next(word); ++n) {
+            for (int number = 0; fields.nextIntBefore('/', number); ++n) {
                 if (n == CELL_MAX_POLYGON)
                     throw ERROR_PRIMITIVE_TYPE;
-                corners[n] = indexFromNumber(cornerVertex(word));
+                corners[n] = indexFromNumber(number);
             }
             if (n < 1)
                 continue; // a face without corners adds nothing

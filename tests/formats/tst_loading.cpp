@@ -293,6 +293,8 @@ private slots:
         QTest::newRow("long digit runs") << QByteArray("1234567890123 123456789 1234567890") << true;
         QTest::newRow("runs of eight digits")
             << QByteArray("12345678 87654321.12345678 99999999x 0.00000001 100000000 999999999") << true;
+        QTest::newRow("parts before a slash")
+            << QByteArray("7/2 7//3 12345678901/2 -4/1 /5 x/3 007/1 123456789/8 1234567890/1") << true;
         QTest::newRow("nothing") << QByteArray("   ") << false;
     }
     void walkedNumbers()
@@ -306,19 +308,23 @@ private slots:
         else
             splitFields(whole, fields);
         auto check = [&](auto walker) {
-            auto reals = walker, ints = walker, indices = walker;
+            auto reals = walker, ints = walker, indices = walker, heads = walker;
             for (const Field &f : fields) {
                 double real = 0;
-                int integer = 0, index = 0;
-                QVERIFY(reals.nextReal(real) && ints.nextInt(integer) && indices.nextIndex(index));
+                int integer = 0, index = 0, head = 0;
+                QVERIFY(reals.nextReal(real) && ints.nextInt(integer) && indices.nextIndex(index)
+                        && heads.nextIntBefore('/', head));
                 const double expected = fieldToDouble(f);
                 QVERIFY2(std::memcmp(&real, &expected, sizeof real) == 0, f.bytes().constData());
                 QCOMPARE(integer, fieldToInt(f));
                 QCOMPARE(index, fieldToIndex(f));
+                const int slash = f.bytes().indexOf('/');
+                QCOMPARE(head, fieldToInt(Field{f.p, slash < 0 ? f.n : slash}));
             }
             double real = 0;
             int integer = 0;
-            QVERIFY(!reals.nextReal(real) && !ints.nextInt(integer) && !indices.nextIndex(integer));
+            QVERIFY(!reals.nextReal(real) && !ints.nextInt(integer) && !indices.nextIndex(integer)
+                    && !heads.nextIntBefore('/', integer));
         };
         if (blanksOnly)
             check(BlankFields(whole));
