@@ -34,7 +34,9 @@ public:
     void setAlpha(double a);
     void clearSelectedFaces();
 
-    // Display lists and drawing.
+    // Display lists and drawing. Render data that a block builds only once it is drawn is
+    // built here, before the lists are compiled; gives the first failure's code.
+    virtual int buildDeferredRenderData() { return NO_ERROR; }
     void compileLists(int funcIndex, const double *points, int pointCount, bool coloredIsolines);
     void drawBlock(ColorMapClass &colorMap, int funcIndex, const ViewSettings &settings);
 

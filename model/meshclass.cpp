@@ -47,6 +47,7 @@ void MeshClass::resetMesh()
         selFaceList[n].clear();
     }
     std::fill(typeShown, typeShown + CELL_TYPE_COUNT, true);
+    edgeLinesDeferred = viewPointsDeferred = false;
 }
 
 void MeshClass::releaseMesh()
@@ -81,6 +82,8 @@ MeshClass *MeshClass::clone() const
     std::copy(faceCount, faceCount + FACE_TABLE_SIZE, out->faceCount);
     for (int n = 0; n < FACE_TABLE_SIZE; ++n)
         ok &= out->faceList[n].copyFrom(faceList[n]);
+    out->edgeLinesDeferred = edgeLinesDeferred;
+    out->viewPointsDeferred = viewPointsDeferred;
     return ok ? out.release() : nullptr;
 }
 

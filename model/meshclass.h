@@ -29,7 +29,14 @@ public:
 
     // --- render data of the visible faces ---
     int buildVisibleFaces(const QList<int> &materials);
+    // Builds the triangle arrays; the edge lines and view points only when the block draws
+    // them (edgesMode, showPoints), and otherwise once buildDeferredRenderData is asked to.
     int buildFaceBuffers(int function, float fmin, float fmax, bool smooth, int functionKind);
+    int buildDeferredRenderData() override;
+    // The view points now, whether shown or not (point picking reads them).
+    int buildViewPoints();
+    // The number of distinct sides of the visible faces, built or not; -1 without memory.
+    long long edgeCount() const;
     // True when either step failed.
     bool buildView(const QList<int> &materials, int function, float fmin, float fmax,
                    bool smooth, int functionKind);
@@ -86,7 +93,14 @@ public:
     HeapArray<int> faceList[FACE_TABLE_SIZE];    // n indices, material, type, cell per face
     HeapArray<int> selFaceList[FACE_TABLE_SIZE]; // n indices per face
 
+    // Set while the edge lines or view points lag behind the faces they are built from.
+    bool edgeLinesDeferred;
+    bool viewPointsDeferred;
+
 private:
+    int buildEdgeLines();
+    void clearEdgeLines();
+    void clearViewPoints();
     void resetMesh();
     void releaseMesh();
 };

@@ -141,13 +141,14 @@ QString GLWidget::getModelInfo(QString &title)
     long long euler = 0, lost = 0, outer = 0, boundaryEdges = 0, boundaryVertices = 0;
     for (const auto &mesh : m->meshes) {
         measureCells(*mesh, areas, volumes);
-        euler += mesh->CountOfVertices - mesh->edgeLinePointCount / 2;
+        euler += mesh->CountOfVertices - std::max(mesh->edgeCount(), 0LL);
         for (int t = 0; t < CELL_TYPE_COUNT; ++t) {
             euler += mesh->cellCount[t];
             if (t >= 5 && mesh->cellCount[t] > 0)
                 onlySurfaceCells = false;
         }
         lost += lostVertices(*mesh);
+        mesh->buildViewPoints();
         outer += mesh->viewPointCount;
         int vertexCount = 0;
         boundaryEdges += mesh->findBorderEdges(&vertexCount, true);

@@ -177,6 +177,8 @@ private slots:
         MeshClass m;
         build(m, Fixture(fixture));
         m.showInnerEdges = innerEdges;
+        m.edgesMode = 1;
+        m.showPoints = true;
         QVERIFY(!m.buildView(materials, 0, 0, 0, false, 0));
         QCOMPARE(m.triangleVertexCount, triangleVertices);
         QCOMPARE(m.edgeLinePointCount, edgePoints);
@@ -344,12 +346,52 @@ private slots:
             QVERIFY(!m.selFaceList[n] && m.selFaceCount[n] == 0);
     }
 
+    // Edge lines and view points that nothing draws are not built; they are built, the same as
+    // when drawn from the start, once edges or points are switched on, and rebuilt after the
+    // faces change. Point picking builds the view points alone.
+    void edgesAndPointsWaitUntilDrawn()
+    {
+        MeshClass eager, lazy;
+        build(eager, HexWithPyramid);
+        build(lazy, HexWithPyramid);
+        eager.edgesMode = 1;
+        eager.showPoints = true;
+        QCOMPARE(eager.buildView({}, 0, 0, 0, false, 0), false);
+        QCOMPARE(lazy.buildView({}, 0, 0, 0, false, 0), false);
+        QVERIFY(lazy.triangleVertexCount > 0);
+        QVERIFY(!lazy.edgeLinePoints && lazy.edgeLinePointCount == 0);
+        QVERIFY(!lazy.viewPoints && !lazy.viewPointIds && lazy.viewPointCount == 0);
+
+        QCOMPARE(lazy.buildViewPoints(), 0);
+        QCOMPARE(lazy.viewPointCount, eager.viewPointCount);
+        QVERIFY(!lazy.edgeLinePoints);
+
+        lazy.edgesMode = 2;
+        QCOMPARE(lazy.buildDeferredRenderData(), 0);
+        QCOMPARE(lazy.edgeLinePointCount, eager.edgeLinePointCount);
+        QVERIFY(std::equal(lazy.edgeLinePoints.begin(), lazy.edgeLinePoints.end(),
+                           eager.edgeLinePoints.begin(), eager.edgeLinePoints.end()));
+        QVERIFY(std::equal(lazy.viewPointIds.begin(), lazy.viewPointIds.end(),
+                           eager.viewPointIds.begin(), eager.viewPointIds.end()));
+
+        // Fewer faces: the edges follow them at once, as they are drawn.
+        lazy.typeShown[CELL_PYRAMID] = false;
+        QCOMPARE(lazy.buildView({}, 0, 0, 0, false, 0), false);
+        QCOMPARE(lazy.edgeLinePointCount, 24);
+        QVERIFY(!lazy.viewPoints);
+        lazy.showPoints = true;
+        QCOMPARE(lazy.buildDeferredRenderData(), 0);
+        QCOMPARE(lazy.viewPointCount, 8);
+    }
+
     // Counts never outlive their arrays: faces that vanish empty every array, and a count
     // too large to hold gives code 4 with the triangle arrays freed.
     void countsFollowArrays()
     {
         MeshClass m;
         build(m, HexWithPyramid);
+        m.edgesMode = 1;
+        m.showPoints = true;
         QCOMPARE(m.buildView({}, 0, 0, 0, true, 0), false);
         QVERIFY(m.triangleVertexCount > 0 && m.edgeLinePointCount > 0 && m.viewPointCount > 0);
 

@@ -51,6 +51,13 @@ void BasicClass::compileLists(int funcIndex, const double *points, int pointCoun
     // A block without list names yet has nothing to compile into.
     if (listBase <= 0)
         return;
+    // View points built just now replace the none the caller had to give.
+    const bool viewPointsBefore = bool(viewPoints);
+    buildDeferredRenderData();
+    if (!points && pointCount <= 0 && !viewPointsBefore && viewPoints) {
+        points = viewPoints.data();
+        pointCount = viewPointCount;
+    }
     glDeleteLists(GLuint(listBase), 5);
     glEnableClientState(GL_VERTEX_ARRAY);
 

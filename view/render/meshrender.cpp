@@ -307,15 +307,6 @@ int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smoot
         texCoords.clear();
         pickTable.clear();
     };
-    const auto clearEdges = [this] {
-        edgeLinePointCount = 0;
-        edgeLinePoints.clear();
-    };
-    const auto clearViewPoints = [this] {
-        viewPointCount = 0;
-        viewPoints.clear();
-        viewPointIds.clear();
-    };
     const auto buildTriangles = [&] {
         clearTriangles();
         const long long triangles = fanTriangleCount(faceCount);
@@ -406,60 +397,147 @@ int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smoot
         triangleVertexCount = count;
     };
 
-    // Edge lines: every side of every face once, found by bucketing the sides by their
-    // smaller end and sorting each bucket.
-    const auto buildEdges = [&] {
-        clearEdges();
-        long long sides = 0;
-        for (int n = 3; n < FACE_TABLE_SIZE; ++n)
-            sides += static_cast<long long>(faceCount[n]) * n;
-        if (sides == 0)
-            return;
-        const int sideCount = checkedCount(sides);
-        HeapArray<int> start, bucket;
-        allocateOrThrow(start, size_t(CountOfVertices) + 1);
-        allocateOrThrow(bucket, size_t(sideCount));
-        const auto forEachSide = [this](auto &&f) {
-            for (int n = 3; n < FACE_TABLE_SIZE; ++n) {
-                const int *r = faceList[n].data();
-                for (int face = 0; face < faceCount[n]; ++face, r += n + 3)
-                    for (int i = 0; i < n; ++i) {
-                        const int a = r[i], b = r[i + 1 < n ? i + 1 : 0];
-                        f(std::min(a, b), std::max(a, b));
-                    }
-            }
-        };
-        forEachSide([&](int lo, int) { ++start[lo]; });
-        for (int v = 1; v < CountOfVertices; ++v)
-            start[v] += start[v - 1];
-        start[CountOfVertices] = sideCount;
-        forEachSide([&](int lo, int hi) { bucket[--start[lo]] = hi; });
-        // Calls f(lo, hi) for each distinct edge, in ascending order.
-        const auto forEachEdge = [&](auto &&f) {
-            for (int v = 0; v < CountOfVertices; ++v) {
-                const int *b = bucket.data() + start[v], *e = bucket.data() + start[v + 1];
-                for (const int *h = b; h < e; ++h)
-                    if (h == b || *h != h[-1])
-                        f(v, *h);
-            }
-        };
-        for (int v = 0; v < CountOfVertices; ++v)
-            std::sort(bucket.data() + start[v], bucket.data() + start[v + 1]);
-        long long edges = 0;
-        forEachEdge([&](int, int) { ++edges; });
-        const int count = checkedCount(2 * edges);
-        allocateOrThrow(edgeLinePoints, size_t(count) * 3);
-        float *out = edgeLinePoints.data();
-        const double *xyz = vertices.data();
-        forEachEdge([&](int lo, int hi) { out = putPoint(putPoint(out, xyz, lo), xyz, hi); });
-        edgeLinePointCount = count;
+    // A step that fails leaves its own buffers empty.
+    auto buildOrClear = [](auto build, auto clear) {
+        try {
+            build();
+        } catch (...) {
+            clear();
+            throw;
+        }
     };
+    const int code = catchErrors("buildFaceBuffers", [&] {
+        buildOrClear(buildTriangles, clearTriangles);
+        return NO_ERROR;
+    });
+    // Edge lines and view points wait until something draws or picks them; after a failure
+    // there is nothing to build them from.
+    clearEdgeLines();
+    clearViewPoints();
+    edgeLinesDeferred = viewPointsDeferred = code == NO_ERROR;
+    return code != NO_ERROR ? code : buildDeferredRenderData();
+}
 
-    // View points: the corners of all faces, each once, in ascending order.
-    const auto buildViewPoints = [&] {
-        clearViewPoints();
+void MeshClass::clearEdgeLines()
+{
+    edgeLinePointCount = 0;
+    edgeLinePoints.clear();
+}
+
+void MeshClass::clearViewPoints()
+{
+    viewPointCount = 0;
+    viewPoints.clear();
+    viewPointIds.clear();
+}
+
+int MeshClass::buildDeferredRenderData()
+{
+    const int edges = edgesMode != 0 ? buildEdgeLines() : NO_ERROR;
+    const int points = showPoints ? buildViewPoints() : NO_ERROR;
+    return edges != NO_ERROR ? edges : points;
+}
+
+namespace {
+
+// Calls use(forEachEdge) where forEachEdge(f) calls f(lo, hi) for every distinct side of the
+// faces once, in ascending order: the sides are bucketed by their smaller end and each bucket
+// is sorted. Throws code 4 without memory.
+template <class Use>
+void withDistinctEdges(const MeshClass &mesh, Use use)
+{
+    long long sides = 0;
+    for (int n = 3; n < FACE_TABLE_SIZE; ++n)
+        sides += static_cast<long long>(mesh.faceCount[n]) * n;
+    if (sides == 0) {
+        use([](auto &&) {});
+        return;
+    }
+    const int sideCount = checkedCount(sides);
+    const int vertexCount = mesh.CountOfVertices;
+    HeapArray<int> start, bucket;
+    allocateOrThrow(start, size_t(vertexCount) + 1);
+    allocateOrThrow(bucket, size_t(sideCount));
+    const auto forEachSide = [&mesh](auto &&f) {
+        for (int n = 3; n < FACE_TABLE_SIZE; ++n) {
+            const int *r = mesh.faceList[n].data();
+            for (int face = 0; face < mesh.faceCount[n]; ++face, r += n + 3)
+                for (int i = 0; i < n; ++i) {
+                    const int a = r[i], b = r[i + 1 < n ? i + 1 : 0];
+                    f(std::min(a, b), std::max(a, b));
+                }
+        }
+    };
+    forEachSide([&](int lo, int) { ++start[lo]; });
+    for (int v = 1; v < vertexCount; ++v)
+        start[v] += start[v - 1];
+    start[vertexCount] = sideCount;
+    forEachSide([&](int lo, int hi) { bucket[--start[lo]] = hi; });
+    for (int v = 0; v < vertexCount; ++v)
+        std::sort(bucket.data() + start[v], bucket.data() + start[v + 1]);
+    use([&](auto &&f) {
+        for (int v = 0; v < vertexCount; ++v) {
+            const int *b = bucket.data() + start[v], *e = bucket.data() + start[v + 1];
+            for (const int *h = b; h < e; ++h)
+                if (h == b || *h != h[-1])
+                    f(v, *h);
+        }
+    });
+}
+
+} // namespace
+
+int MeshClass::buildEdgeLines()
+{
+    if (!edgeLinesDeferred)
+        return NO_ERROR;
+    edgeLinesDeferred = false;
+    clearEdgeLines();
+    const int code = catchErrors("buildEdgeLines", [&] {
+        withDistinctEdges(*this, [&](auto forEachEdge) {
+            long long edges = 0;
+            forEachEdge([&](int, int) { ++edges; });
+            if (edges == 0)
+                return;
+            const int count = checkedCount(2 * edges);
+            allocateOrThrow(edgeLinePoints, size_t(count) * 3);
+            float *out = edgeLinePoints.data();
+            const double *xyz = vertices.data();
+            forEachEdge([&](int lo, int hi) { out = putPoint(putPoint(out, xyz, lo), xyz, hi); });
+            edgeLinePointCount = count;
+        });
+        return NO_ERROR;
+    });
+    if (code != NO_ERROR)
+        clearEdgeLines();
+    return code;
+}
+
+long long MeshClass::edgeCount() const
+{
+    if (!edgeLinesDeferred)
+        return edgeLinePointCount / 2;
+    long long edges = -1;
+    catchErrors("edgeCount", [&] {
+        withDistinctEdges(*this, [&](auto forEachEdge) {
+            edges = 0;
+            forEachEdge([&](int, int) { ++edges; });
+        });
+        return NO_ERROR;
+    });
+    return edges;
+}
+
+// View points: the corners of all faces, each once, in ascending order.
+int MeshClass::buildViewPoints()
+{
+    if (!viewPointsDeferred)
+        return NO_ERROR;
+    viewPointsDeferred = false;
+    clearViewPoints();
+    const int code = catchErrors("buildViewPoints", [&] {
         if (fanTriangleCount(faceCount) == 0)
-            return;
+            return NO_ERROR;
         HeapArray<unsigned char> used;
         allocateOrThrow(used, size_t(CountOfVertices));
         for (int n = 3; n < FACE_TABLE_SIZE; ++n) {
@@ -480,23 +558,11 @@ int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smoot
             }
         }
         viewPointCount = count;
-    };
-
-    // A step that fails leaves its own buffers empty.
-    auto buildOrClear = [](auto build, auto clear) {
-        try {
-            build();
-        } catch (...) {
-            clear();
-            throw;
-        }
-    };
-    return catchErrors("buildFaceBuffers", [&] {
-        buildOrClear(buildTriangles, clearTriangles);
-        buildOrClear(buildEdges, clearEdges);
-        buildOrClear(buildViewPoints, clearViewPoints);
         return NO_ERROR;
     });
+    if (code != NO_ERROR)
+        clearViewPoints();
+    return code;
 }
 
 bool MeshClass::buildView(const QList<int> &materials, int function, float fmin, float fmax,

@@ -83,6 +83,10 @@ GLuint nearestHit(const GLuint *buffer, int hits)
 void ModelClass::pickElements(int x, int y, int mode, const int viewport[4], bool ruler,
                               bool deselect)
 {
+    // Points are picked among the view points, which meshes build only once asked.
+    if (mode == 1)
+        for (auto &mesh : meshes)
+            mesh->buildViewPoints();
     std::vector<GLuint> buffer(SELECT_BUFFER_SIZE);
     glSelectBuffer(SELECT_BUFFER_SIZE, buffer.data());
     glRenderMode(GL_SELECT);
