@@ -373,41 +373,33 @@ public:
     // field is left.
     bool nextReal(double &v)
     {
-        if (!skipSeparators())
-            return false;
-        const char *stop = scanExactDecimal(s, end, v);
-        if (!endsField(stop)) {
-            Field f;
-            takeField(s, f);
-            v = fieldToDouble(f);
-            return true;
-        }
-        s = stop;
-        return true;
+        return nextNumber(v, scanExactDecimal, [](const Field &f) { return fieldToDouble(f); });
     }
-    bool nextInt(int &v) { return nextInteger(v, [](const Field &f) { return fieldToInt(f); }); }
-    bool nextIndex(int &v) { return nextInteger(v, fieldToIndex); }
+    bool nextInt(int &v)
+    {
+        return nextNumber(v, scanShortNumber, [](const Field &f) { return fieldToInt(f); });
+    }
+    bool nextIndex(int &v) { return nextNumber(v, scanShortNumber, fieldToIndex); }
     // The part of the next field before the first `mark` (all of it without one) as
     // fieldToInt reads it, such as 7 of "7/2"; false when no field is left.
     bool nextIntBefore(char mark, int &v)
     {
-        if (!skipSeparators())
-            return false;
-        const char *const start = s;
-        const char *stop = scanShortNumber(s, end, v);
-        if (endsField(stop)) {
-            s = stop;
-            return true;
-        }
-        Field f;
-        takeField(start, f);
-        if (stop && *stop == mark)
-            return true;
-        const void *found = std::memchr(f.p, mark, size_t(f.n));
-        if (found)
-            f.n = int(static_cast<const char *>(found) - f.p);
-        v = fieldToInt(f);
-        return true;
+        return nextNumber(
+            v,
+            [mark](const char *p, const char *e, int &n) {
+                const char *stop = scanShortNumber(p, e, n);
+                // Digits up to the mark: the rest of the field is passed over.
+                if (stop && stop < e && *stop == mark)
+                    while (stop < e && !isSeparator(*stop))
+                        ++stop;
+                return stop;
+            },
+            [mark](Field f) {
+                const void *found = std::memchr(f.p, mark, size_t(f.n));
+                if (found)
+                    f.n = int(static_cast<const char *>(found) - f.p);
+                return fieldToInt(f);
+            });
     }
     // Number of fields not walked yet.
     int countLeft() const
@@ -437,19 +429,21 @@ private:
         f.p = start;
         f.n = int(s - start);
     }
-    template <class Checked>
-    bool nextInteger(int &v, Checked checked)
+    // Reads the next field in one pass with `scan` where it fills the field, and whole with
+    // `convert` where it does not.
+    template <class T, class Scan, class Convert>
+    bool nextNumber(T &v, Scan scan, Convert convert)
     {
         if (!skipSeparators())
             return false;
-        const char *stop = scanShortNumber(s, end, v);
-        if (!endsField(stop)) {
-            Field f;
-            takeField(s, f);
-            v = checked(f);
+        const char *stop = scan(s, end, v);
+        if (endsField(stop)) {
+            s = stop;
             return true;
         }
-        s = stop;
+        Field f;
+        takeField(s, f);
+        v = convert(f);
         return true;
     }
 
