@@ -243,15 +243,22 @@ inline const char *scanShortNumber(const char *p, const char *e, int &v)
     return p > start ? p : nullptr;
 }
 
-inline int fieldToInt(const Field &f, bool *ok = nullptr)
+// The number `scan` reads in one pass where it fills the field, else `checked`'s.
+template <class T, class Scan, class Checked>
+T convertField(const Field &f, bool *ok, Scan scan, Checked checked)
 {
-    int v;
-    if (f.n > 0 && scanShortNumber(f.p, f.p + f.n, v) == f.p + f.n) {
+    T v;
+    if (f.n > 0 && scan(f.p, f.p + f.n, v) == f.p + f.n) {
         if (ok)
             *ok = true;
         return v;
     }
-    return fieldToIntChecked(f, ok);
+    return checked(f, ok);
+}
+
+inline int fieldToInt(const Field &f, bool *ok = nullptr)
+{
+    return convertField<int>(f, ok, scanShortNumber, fieldToIntChecked);
 }
 
 // Reads a plain decimal ("-12.5e3") at p (before e) that converts exactly with one rounding:
@@ -324,13 +331,7 @@ inline const char *scanExactDecimal(const char *p, const char *e, double &value)
 double fieldToDoubleByQt(const Field &f, bool *ok);
 inline double fieldToDouble(const Field &f, bool *ok = nullptr)
 {
-    double value;
-    if (f.n > 0 && scanExactDecimal(f.p, f.p + f.n, value) == f.p + f.n) {
-        if (ok)
-            *ok = true;
-        return value;
-    }
-    return fieldToDoubleByQt(f, ok);
+    return convertField<double>(f, ok, scanExactDecimal, fieldToDoubleByQt);
 }
 // A real in single precision; values beyond the float range become infinities (a plain cast
 // would be undefined there).
