@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QIODevice>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -145,7 +146,10 @@ QByteArray readNextDataLine(LineReader &in, int &counter)
 
 void FieldList::grow()
 {
-    const int newCapacity = capacity ? 2 * capacity : 64;
+    // A line holds fewer fields than bytes, so the count stays inside the int range.
+    const int newCapacity = capacity == 0
+        ? 64
+        : int(std::min<qint64>(2 * qint64(capacity), std::numeric_limits<int>::max()));
     std::unique_ptr<Field[]> grown(new Field[size_t(newCapacity)]);
     std::copy(items.get(), items.get() + count, grown.get());
     items = std::move(grown);
