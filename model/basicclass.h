@@ -37,6 +37,10 @@ public:
     // Display lists and drawing. Render data that a block builds only once it is drawn is
     // built here, before the lists are compiled; gives the first failure's code.
     virtual int buildDeferredRenderData() { return NO_ERROR; }
+    // Frees render data that nothing reads once the lists hold it.
+    virtual void releaseCompiledRenderData() {}
+    // Makes the triangles' coordinates again when they were freed; gives a failure's code.
+    virtual int restoreTriangleVertices() { return NO_ERROR; }
     void compileLists(int funcIndex, const double *points, int pointCount, bool coloredIsolines);
     void drawBlock(ColorMapClass &colorMap, int funcIndex, const ViewSettings &settings);
 

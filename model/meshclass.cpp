@@ -47,7 +47,7 @@ void MeshClass::resetMesh()
         selFaceList[n].clear();
     }
     std::fill(typeShown, typeShown + CELL_TYPE_COUNT, true);
-    edgeLinesDeferred = viewPointsDeferred = false;
+    edgeLinesDeferred = viewPointsDeferred = smoothNormals = false;
 }
 
 void MeshClass::releaseMesh()
@@ -84,6 +84,7 @@ MeshClass *MeshClass::clone() const
         ok &= out->faceList[n].copyFrom(faceList[n]);
     out->edgeLinesDeferred = edgeLinesDeferred;
     out->viewPointsDeferred = viewPointsDeferred;
+    out->smoothNormals = smoothNormals;
     return ok ? out.release() : nullptr;
 }
 

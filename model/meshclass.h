@@ -33,6 +33,11 @@ public:
     // them (edgesMode, showPoints), and otherwise once buildDeferredRenderData is asked to.
     int buildFaceBuffers(int function, float fmin, float fmax, bool smooth, int functionKind);
     int buildDeferredRenderData() override;
+    // The triangles' coordinates and normals are dropped once the faces' list holds them;
+    // the coordinates come back, the same, for picking, isolines and the next compile, and
+    // the normals for the next compile.
+    void releaseCompiledRenderData() override;
+    int restoreTriangleVertices() override;
     // The view points now, whether shown or not (point picking reads them).
     int buildViewPoints();
     // The number of distinct sides of the visible faces, built or not; -1 without memory.
@@ -96,9 +101,11 @@ public:
     // Set while the edge lines or view points lag behind the faces they are built from.
     bool edgeLinesDeferred;
     bool viewPointsDeferred;
+    bool smoothNormals; // the triangle normals are averaged over each vertex's triangles
 
 private:
     int buildEdgeLines();
+    void fillTriangleNormals();
     void clearEdgeLines();
     void clearViewPoints();
     void resetMesh();

@@ -1,6 +1,7 @@
 #include "guifixture.h"
 
 #include "panels/pointcontrol.h"
+#include "tests/render/glfeedback.h"
 #include "tests/support/blockfixtures.h"
 
 #include <QAction>
@@ -133,11 +134,11 @@ void TestPointControl::returnMovesVertex()
     QCOMPARE(vertex(s.mesh, 1), QList<double>({20.5, 0, 0}));
     // The view was rebuilt: the box and the drawn triangle follow the vertex.
     QCOMPARE(s.model->bboxMax[0], 20.5f);
-    QCOMPARE(s.mesh->triangleVertices.size(), size_t(9));
-    bool found = false;
-    for (int c = 0; c < 3; ++c)
-        found |= s.mesh->triangleVertices[size_t(3 * c)] == 20.5f;
-    QVERIFY(found);
+    s.view->makeCurrent();
+    const auto corners = drawnPolygonCorners([&] { glCallList(GLuint(s.mesh->listBase + 2)); });
+    QCOMPARE(int(corners.size()), 3);
+    QVERIFY(std::any_of(corners.begin(), corners.end(),
+                        [](const std::array<float, 3> &c) { return qAbs(c[0] - 20.5f) < 0.05f; }));
     s.view->updateGL();
     QVERIFY(s.win->ui.statusbar->currentMessage().startsWith(QStringLiteral("X in [0;20.5]")));
 

@@ -219,6 +219,71 @@ private slots:
         QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
     }
 
+    // The triangles' coordinates and normals are dropped once the faces' list holds them; a
+    // later compile without a rebuild (edges switched on) makes the same ones again, so a
+    // turned cube shows its faces in the same place and light, flat or smooth.
+    void recompiledFacesKeepTheirNormals_data()
+    {
+        QTest::addColumn<bool>("smooth");
+        QTest::newRow("flat") << false;
+        QTest::newRow("smooth") << true;
+    }
+    void recompiledFacesKeepTheirNormals()
+    {
+        QFETCH(bool, smooth);
+        ModelClass model;
+        addCube(model, takeBase(1));
+        model.shade_type = smooth;
+        MeshClass &cube = *model.meshes[0];
+        QCOMPARE(cube.buildFaceBuffers(0, 0, 0, smooth, 0), 0);
+        const std::vector<float> normals(cube.triangleNormals.begin(), cube.triangleNormals.end());
+        const std::vector<float> corners(cube.triangleVertices.begin(),
+                                         cube.triangleVertices.end());
+        QVERIFY(!normals.empty());
+
+        const auto picture = [&] {
+            beginFrame();
+            glRotatef(35, 0, 1, 0);
+            glRotatef(25, 1, 0, 0);
+            glScalef(0.6f, 0.6f, 0.6f);
+            model.drawModel(colorMap, false, settings);
+            glFinish();
+            QImage image(SIDE, SIDE, QImage::Format_RGBA8888);
+            glReadPixels(0, 0, SIDE, SIDE, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+            return image;
+        };
+        model.buildDisplayLists();
+        QVERIFY(!cube.triangleNormals && !cube.triangleVertices);
+        QCOMPARE(cube.triangleVertexCount, 36);
+        const QImage before = picture();
+
+        model.setViewEdges(1);
+        model.rebuildColors = false;
+        model.buildDisplayLists();
+        QVERIFY(!cube.triangleNormals);
+        QVERIFY(glIsList(GLuint(cube.listBase + 1)));
+        const QImage after = picture();
+        // The edges add lines; the faces' own pixels, away from them, stay as they were.
+        const QRgb background = before.pixel(0, 0);
+        int same = 0, lit = 0;
+        for (int y = 0; y < SIDE; ++y)
+            for (int x = 0; x < SIDE; ++x) {
+                if (before.pixel(x, y) == background)
+                    continue;
+                ++lit;
+                same += before.pixel(x, y) == after.pixel(x, y);
+            }
+        QVERIFY(lit > 1000);
+        QVERIFY2(same > lit * 9 / 10, QByteArray::number(same) + " of " + QByteArray::number(lit));
+
+        QCOMPARE(cube.buildDeferredRenderData(), 0);
+        QVERIFY(std::equal(corners.begin(), corners.end(), cube.triangleVertices.begin(),
+                           cube.triangleVertices.end()));
+        QVERIFY(std::equal(normals.begin(), normals.end(), cube.triangleNormals.begin(),
+                           cube.triangleNormals.end()));
+        QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+    }
+
     // Counts whose arrays are gone draw nothing instead of reading freed memory.
     void countsWithoutArrays()
     {

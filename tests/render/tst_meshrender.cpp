@@ -1,11 +1,13 @@
 #include "model/meshclass.h"
 #include "model/utils.h"
 #include "tests/render/glfeedback.h"
+#include "tests/support/failingallocation.h"
 #include "tests/support/testsupport.h"
 
 #include <QtTest>
 
 #include <climits>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -382,6 +384,22 @@ private slots:
         lazy.showPoints = true;
         QCOMPARE(lazy.buildDeferredRenderData(), 0);
         QCOMPARE(lazy.viewPointCount, 8);
+
+        // Coordinates dropped after compiling come back the same; without memory for them no
+        // triangle is left, rather than a count without its array.
+        const std::vector<float> corners(lazy.triangleVertices.begin(), lazy.triangleVertices.end());
+        lazy.releaseCompiledRenderData();
+        QVERIFY(!lazy.triangleVertices && !lazy.triangleNormals);
+        QCOMPARE(lazy.restoreTriangleVertices(), 0);
+        QVERIFY(std::equal(corners.begin(), corners.end(), lazy.triangleVertices.begin(),
+                           lazy.triangleVertices.end()));
+        lazy.releaseCompiledRenderData();
+        TestSupport::failAllocationsFrom(1);
+        const int code = lazy.restoreTriangleVertices();
+        TestSupport::failAllocationsFrom(std::numeric_limits<size_t>::max());
+        QCOMPARE(code, 4);
+        QCOMPARE(lazy.triangleVertexCount, 0);
+        QVERIFY(!lazy.triangleVertices && !lazy.pickTable);
     }
 
     // Counts never outlive their arrays: faces that vanish empty every array, and a count

@@ -130,6 +130,7 @@ void BasicClass::compileLists(int funcIndex, const double *points, int pointCoun
         glDisableClientState(GL_NORMAL_ARRAY);
     }
     glDisableClientState(GL_VERTEX_ARRAY);
+    releaseCompiledRenderData();
 }
 
 void BasicClass::drawBlock(ColorMapClass &colorMap, int funcIndex, const ViewSettings &settings)

@@ -38,6 +38,7 @@ void levelColor(int n, int p, int L, float alpha, float brightness, unsigned cha
 // triangles, or -1 when there is nothing to cut (without triangles, the isolines stay).
 int clearIsolines(BasicClass &block)
 {
+    block.restoreTriangleVertices();
     if (!block.triangleVertices)
         return -1;
     block.isolinePoints.clear();

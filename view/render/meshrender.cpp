@@ -324,7 +324,6 @@ int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smoot
         const float span = fmax - fmin <= 1e-8f ? 1.0f : fmax - fmin;
 
         allocateOrThrow(triangleVertices, size_t(count) * 3);
-        allocateOrThrow(triangleNormals, size_t(count) * 3);
         allocateOrThrow(pickTable, size_t(triangles) * 2);
         if (byMaterial)
             allocateOrThrow(vertexColors, size_t(count) * 4);
@@ -332,7 +331,6 @@ int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smoot
             allocateOrThrow(texCoords, size_t(count));
 
         float *pv = triangleVertices.data();
-        float *pn = triangleNormals.data();
         int *pick = pickTable.data();
         unsigned char *pc = vertexColors.data();
         float *pt = texCoords.data();
@@ -343,12 +341,7 @@ int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smoot
         forEachFanTriangle(faceList, faceCount, 3, [&](const int *r, int n, int c0, int c1,
                                                        int c2) {
             const int material = r[n], type = r[n + 1], cell = r[n + 2];
-            float *p0 = pv;
             pv = putPoint(putPoint(putPoint(pv, xyz, c0), xyz, c1), xyz, c2);
-            float normal[3];
-            triangleNormal(p0, p0 + 3, p0 + 6, normal);
-            for (int i = 0; i < 3; ++i, pn += 3)
-                std::copy(normal, normal + 3, pn);
             *pick++ = type;
             *pick++ = cell;
             if (byMaterial) {
@@ -371,30 +364,9 @@ int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smoot
                     *pt++ = t;
             }
         });
-
-        if (smooth) {
-            HeapArray<float> sums;
-            allocateOrThrow(sums, size_t(CountOfVertices) * 3);
-            size_t t = 0;
-            forEachFanTriangle(faceList, faceCount, 3, [&](const int *, int, int c0, int c1,
-                                                           int c2) {
-                const float *normal = triangleNormals.data() + 9 * t++;
-                for (int c : {c0, c1, c2})
-                    for (int a = 0; a < 3; ++a)
-                        sums[3 * size_t(c) + a] += normal[a];
-            });
-            for (int v = 0; v < CountOfVertices; ++v)
-                vec3Normalize(sums.data() + 3 * size_t(v));
-            float *out = triangleNormals.data();
-            forEachFanTriangle(faceList, faceCount, 3, [&](const int *, int, int c0, int c1,
-                                                           int c2) {
-                for (int c : {c0, c1, c2}) {
-                    const float *s = sums.data() + 3 * size_t(c);
-                    out = std::copy(s, s + 3, out);
-                }
-            });
-        }
         triangleVertexCount = count;
+        smoothNormals = smooth;
+        fillTriangleNormals();
     };
 
     // A step that fails leaves its own buffers empty.
@@ -418,6 +390,44 @@ int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smoot
     return code != NO_ERROR ? code : buildDeferredRenderData();
 }
 
+// One normal per triangle corner: the triangle's own, or with smoothNormals the normalised
+// sum of the normals of the triangles around the corner's vertex.
+void MeshClass::fillTriangleNormals()
+{
+    const size_t count = size_t(triangleVertexCount);
+    allocateOrThrow(triangleNormals, count * 3);
+    const float *pv = triangleVertices.data();
+    float *pn = triangleNormals.data();
+    for (size_t t = 0; t < count / 3; ++t, pv += 9) {
+        float normal[3];
+        triangleNormal(pv, pv + 3, pv + 6, normal);
+        for (int i = 0; i < 3; ++i, pn += 3)
+            std::copy(normal, normal + 3, pn);
+    }
+    // Smoothing walks the faces the triangles were fanned from; faces changed since then
+    // leave the normals flat.
+    if (!smoothNormals || 3 * fanTriangleCount(faceCount) != (long long)count)
+        return;
+    HeapArray<float> sums;
+    allocateOrThrow(sums, size_t(CountOfVertices) * 3);
+    size_t t = 0;
+    forEachFanTriangle(faceList, faceCount, 3, [&](const int *, int, int c0, int c1, int c2) {
+        const float *normal = triangleNormals.data() + 9 * t++;
+        for (int c : {c0, c1, c2})
+            for (int a = 0; a < 3; ++a)
+                sums[3 * size_t(c) + a] += normal[a];
+    });
+    for (int v = 0; v < CountOfVertices; ++v)
+        vec3Normalize(sums.data() + 3 * size_t(v));
+    float *out = triangleNormals.data();
+    forEachFanTriangle(faceList, faceCount, 3, [&](const int *, int, int c0, int c1, int c2) {
+        for (int c : {c0, c1, c2}) {
+            const float *sum = sums.data() + 3 * size_t(c);
+            out = std::copy(sum, sum + 3, out);
+        }
+    });
+}
+
 void MeshClass::clearEdgeLines()
 {
     edgeLinePointCount = 0;
@@ -433,9 +443,54 @@ void MeshClass::clearViewPoints()
 
 int MeshClass::buildDeferredRenderData()
 {
+    // The triangles' coordinates and normals go once the faces' list holds them (see
+    // releaseCompiledRenderData).
+    int normals = restoreTriangleVertices();
+    if (normals == NO_ERROR && triangleVertexCount > 0 && triangleVertices
+        && triangleVertices.size() >= size_t(triangleVertexCount) * 3 && !triangleNormals)
+        normals = catchErrors("fillTriangleNormals", [this] {
+            fillTriangleNormals();
+            return NO_ERROR;
+        });
     const int edges = edgesMode != 0 ? buildEdgeLines() : NO_ERROR;
     const int points = showPoints ? buildViewPoints() : NO_ERROR;
-    return edges != NO_ERROR ? edges : points;
+    return normals != NO_ERROR ? normals : edges != NO_ERROR ? edges : points;
+}
+
+void MeshClass::releaseCompiledRenderData()
+{
+    triangleNormals.clear();
+    // The triangles can be fanned again from the faces only while those are the ones they
+    // came from.
+    if (3 * fanTriangleCount(faceCount) == triangleVertexCount && vertices)
+        triangleVertices.clear();
+}
+
+int MeshClass::restoreTriangleVertices()
+{
+    if (triangleVertices || triangleVertexCount <= 0)
+        return NO_ERROR;
+    const int code = catchErrors("restoreTriangleVertices", [this] {
+        if (3 * fanTriangleCount(faceCount) != triangleVertexCount)
+            throw ERROR_NO_MEMORY; // nothing left to make them from
+        allocateOrThrow(triangleVertices, size_t(triangleVertexCount) * 3);
+        float *pv = triangleVertices.data();
+        const double *xyz = vertices.data();
+        forEachFanTriangle(faceList, faceCount, 3, [&](const int *, int, int c0, int c1, int c2) {
+            pv = putPoint(putPoint(putPoint(pv, xyz, c0), xyz, c1), xyz, c2);
+        });
+        return NO_ERROR;
+    });
+    if (code != NO_ERROR) {
+        // Without its coordinates no triangle is left.
+        triangleVertexCount = 0;
+        triangleVertices.clear();
+        triangleNormals.clear();
+        vertexColors.clear();
+        texCoords.clear();
+        pickTable.clear();
+    }
+    return code;
 }
 
 namespace {

@@ -83,10 +83,14 @@ GLuint nearestHit(const GLuint *buffer, int hits)
 void ModelClass::pickElements(int x, int y, int mode, const int viewport[4], bool ruler,
                               bool deselect)
 {
-    // Points are picked among the view points, which meshes build only once asked.
-    if (mode == 1)
-        for (auto &mesh : meshes)
+    // Points are picked among the view points, which meshes build only once asked, and
+    // elements among the drawn triangles, whose coordinates go once compiled.
+    for (auto &mesh : meshes) {
+        if (mode == 1)
             mesh->buildViewPoints();
+        else
+            mesh->restoreTriangleVertices();
+    }
     std::vector<GLuint> buffer(SELECT_BUFFER_SIZE);
     glSelectBuffer(SELECT_BUFFER_SIZE, buffer.data());
     glRenderMode(GL_SELECT);
