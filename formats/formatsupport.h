@@ -44,7 +44,7 @@ struct TextInput {
     LineReader in;
     int counter = 0;
     Field line;
-    QVector<Field> tokens;
+    FieldList tokens;
 };
 
 // How many records of at least `minBytes` bytes each (line break included) fit in
@@ -69,18 +69,30 @@ inline QByteArray rawBytes(const Field &f)
 }
 
 // Case-insensitive search for a word of lower-case letters (setting bit 5 turns exactly the
-// capital letters into small ones and never makes a letter of anything else).
+// capital letters into small ones and never makes a letter of anything else). The places
+// where the word's last letter stands, in either case, are found with memchr: most lines
+// hold none.
 inline bool containsNoCase(const Field &line, const char *word)
 {
     const int n = int(std::strlen(word));
-    for (int i = 0; i + n <= line.n; ++i) {
-        if ((line.p[i] | 0x20) != word[0])
-            continue;
-        int k = 1;
-        while (k < n && (line.p[i + k] | 0x20) == word[k])
-            ++k;
-        if (k == n)
-            return true;
+    if (n == 0 || line.n < n)
+        return false;
+    const char *const end = line.p + line.n;
+    auto matchesBefore = [&](const char *last) {
+        const char *start = last - (n - 1);
+        for (int k = 0; k < n - 1; ++k)
+            if ((start[k] | 0x20) != word[k])
+                return false;
+        return true;
+    };
+    const char lastLetter = word[n - 1];
+    for (const char c : {lastLetter, char(lastLetter & ~0x20)}) {
+        const char *p = line.p + (n - 1);
+        while (p < end && (p = static_cast<const char *>(std::memchr(p, c, size_t(end - p))))) {
+            if (matchesBefore(p))
+                return true;
+            ++p;
+        }
     }
     return false;
 }

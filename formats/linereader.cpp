@@ -3,29 +3,10 @@
 #include <QDebug>
 #include <QIODevice>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
-
-namespace {
-
-inline bool isSpace(char c)
-{
-    // The white space QByteArray::trimmed removes.
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-inline void trim(Field &f)
-{
-    while (f.n > 0 && isSpace(f.p[0])) {
-        ++f.p;
-        --f.n;
-    }
-    while (f.n > 0 && isSpace(f.p[f.n - 1]))
-        --f.n;
-}
-
-} // namespace
 
 LineReader::LineReader(QIODevice *device, int blockSize)
     : dev(device), block(blockSize > 0 ? blockSize : 1 << 20)
@@ -130,14 +111,11 @@ QByteArray LineReader::readLine()
     return f.bytes();
 }
 
-void readNextLine(LineReader &in, Field &line, int &counter)
+void readNextLineAfterBlank(LineReader &in, Field &line, int &counter)
 {
-    in.nextLine(line);
-    trim(line);
-    ++counter;
     while (line.n == 0 && !in.atEnd()) {
         in.nextLine(line);
-        trim(line);
+        trimField(line);
         ++counter;
     }
 }
@@ -166,64 +144,59 @@ QByteArray readNextDataLine(LineReader &in, int &counter)
     return f.bytes();
 }
 
-bool Field::operator==(const char *s) const
+void FieldList::grow()
 {
-    const size_t len = std::strlen(s);
-    return size_t(n) == len && (len == 0 || std::memcmp(p, s, len) == 0);
+    // A line holds fewer fields than bytes, so the count stays inside the int range.
+    const int newCapacity = capacity == 0
+        ? 64
+        : int(std::min<qint64>(2 * qint64(capacity), std::numeric_limits<int>::max()));
+    std::unique_ptr<Field[]> grown(new Field[size_t(newCapacity)]);
+    std::copy(items.get(), items.get() + count, grown.get());
+    items = std::move(grown);
+    capacity = newCapacity;
 }
 
-void splitFields(const Field &line, QVector<Field> &fields, const char *extraSeparators)
+namespace {
+
+// Appends the fields of [s, end) that isSeparator parts.
+template <class Separator>
+void appendFields(const char *s, const char *end, FieldList &fields, Separator isSeparator)
 {
     fields.clear();
-    const char *s = line.p;
-    const int n = line.n;
-    const bool extra = extraSeparators && *extraSeparators;
-    auto isSep = [extra, extraSeparators](char c) {
-        return isSpace(c) || (extra && c && std::strchr(extraSeparators, c));
-    };
-    int i = 0;
-    while (i < n) {
-        while (i < n && isSep(s[i]))
-            ++i;
-        if (i >= n)
-            break;
-        const int start = i;
-        while (i < n && !isSep(s[i]))
-            ++i;
-        Field f;
-        f.p = s + start;
-        f.n = i - start;
-        fields.append(f);
-    }
-}
-
-void splitFields(const QByteArray &line, QVector<Field> &fields, const char *extraSeparators)
-{
-    Field f;
-    f.p = line.constData();
-    f.n = line.size();
-    splitFields(f, fields, extraSeparators);
-}
-
-void splitAtBlanks(const Field &line, QVector<Field> &fields)
-{
-    fields.clear();
-    const char *s = line.p;
-    const char *end = s + line.n;
-    while (s < end) {
-        while (s < end && *s == ' ')
+    for (;;) {
+        while (s < end && isSeparator(*s))
             ++s;
         if (s >= end)
-            break;
+            return;
         const char *start = s;
-        s = static_cast<const char *>(std::memchr(s, ' ', size_t(end - s)));
-        if (!s)
-            s = end;
-        Field f;
-        f.p = start;
-        f.n = int(s - start);
-        fields.append(f);
+        while (s < end && !isSeparator(*s))
+            ++s;
+        fields.append(start, int(s - start));
     }
+}
+
+} // namespace
+
+void splitFields(const Field &line, FieldList &fields, const char *extraSeparators)
+{
+    const char *end = line.p + line.n;
+    if (!extraSeparators || !*extraSeparators) {
+        appendFields(line.p, end, fields, isTextSpace);
+        return;
+    }
+    appendFields(line.p, end, fields, [extraSeparators](char c) {
+        return isTextSpace(c) || (c && std::strchr(extraSeparators, c));
+    });
+}
+
+void splitFields(const QByteArray &line, FieldList &fields, const char *extraSeparators)
+{
+    splitFields(Field{line.constData(), line.size()}, fields, extraSeparators);
+}
+
+void splitAtBlanks(const Field &line, FieldList &fields)
+{
+    appendFields(line.p, line.p + line.n, fields, isBlank);
 }
 
 int fieldToIntChecked(const Field &f, bool *ok)
@@ -231,7 +204,7 @@ int fieldToIntChecked(const Field &f, bool *ok)
     // Decimal integers with an optional sign and surrounding white space, as QString::toInt
     // reads them.
     Field t = f;
-    trim(t);
+    trimField(t);
     const char *p = t.p;
     const char *e = t.p + t.n;
     bool neg = false;
@@ -256,85 +229,8 @@ int fieldToIntChecked(const Field &f, bool *ok)
     return neg ? int(-qint64(v)) : int(v);
 }
 
-namespace {
-
-// Decimal significands of up to 2^53 and powers of ten up to 1e22 are exact doubles, so one
-// multiplication or division of the two is correctly rounded (the classic fast path of
-// decimal conversion). False for any text of another form or range.
-bool exactDecimal(const Field &f, double &value)
+double fieldToDoubleByQt(const Field &f, bool *ok)
 {
-    static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const char *p = f.p;
-    const char *e = f.p + f.n;
-    const bool neg = p < e && *p == '-';
-    if (neg)
-        ++p;
-    quint64 m = 0;
-    int digits = 0; // significant digits taken into m
-    int scale = 0;  // digits after the point
-    auto takeDigits = [&](bool fraction) {
-        const char *start = p;
-        for (; p < e; ++p) {
-            const unsigned d = unsigned(*p - '0');
-            if (d > 9)
-                break;
-            if (m == 0 && d == 0 && !fraction)
-                continue;
-            if (++digits > 19)
-                return false;
-            m = m * 10 + d;
-            if (fraction)
-                ++scale;
-        }
-        return p > start;
-    };
-    if (!takeDigits(false))
-        return false;
-    if (p < e && *p == '.') {
-        ++p;
-        if (!takeDigits(true))
-            return false;
-    }
-    int exponent = 0;
-    if (p < e && (*p == 'e' || *p == 'E')) {
-        ++p;
-        const bool negExp = p < e && *p == '-';
-        if (p < e && (*p == '-' || *p == '+'))
-            ++p;
-        const char *start = p;
-        for (; p < e && unsigned(*p - '0') <= 9; ++p) {
-            if (p - start >= 4)
-                return false;
-            exponent = exponent * 10 + (*p - '0');
-        }
-        if (p == start)
-            return false;
-        if (negExp)
-            exponent = -exponent;
-    }
-    if (p != e || m > (quint64(1) << 53))
-        return false;
-    const int e10 = exponent - scale;
-    if (e10 < -22 || e10 > 22)
-        return false;
-    double d = double(m);
-    d = e10 < 0 ? d / powers[-e10] : d * powers[e10];
-    value = neg ? -d : d;
-    return true;
-}
-
-} // namespace
-
-double fieldToDouble(const Field &f, bool *ok)
-{
-    double value;
-    if (exactDecimal(f, value)) {
-        if (ok)
-            *ok = true;
-        return value;
-    }
     // Qt's own locale-independent conversion (never the C library's strtod). The bytes are
     // copied into a reused array of our own: converting a raw-data array would copy it anew
     // for every number.

@@ -45,7 +45,7 @@ struct BbFile {
     int type = 0;
     bool cellValues = false; // any type but 2
     Field line;
-    QVector<Field> values;
+    FieldList values;
     int next = 0;
 
     // Reads the header and the line after it; false (the file is ignored) when the file
@@ -169,7 +169,7 @@ private:
         mesh.vertFuncFlags[0] = 1;
         model.vertexFunctionNames.append(ModelClass::tr("Material"));
 
-        QVector<Field> f;
+        FieldList f;
         double *xyz = mesh.vertices.data();
         double *reference = mesh.vertFuncs[0].data();
         bool allSame = true;
@@ -247,7 +247,7 @@ private:
         if (withFuncs)
             allocateOrThrow(mesh.cellFuncs[type], size_t(count) * size_t(fields));
         Field line;
-        QVector<Field> f;
+        FieldList f;
         int *cell = mesh.cellVertices[type].data();
         for (int c = 0; c < count; ++c, cell += corners) {
             readNextDataLine(in, line, counter);

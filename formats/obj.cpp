@@ -7,20 +7,10 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
-
-// The vertex number of a face corner such as "7", "7/2" or "7//3": the part before the first
-// "/", as an integer.
-int cornerVertex(const Field &corner)
-{
-    Field number = corner;
-    const void *slash = std::memchr(corner.p, '/', size_t(corner.n));
-    if (slash)
-        number.n = int(static_cast<const char *>(slash) - corner.p);
-    return fieldToInt(number);
-}
 
 void readObjMesh(LineReader &in, int &counter, MeshClass &mesh)
 {
@@ -28,31 +18,35 @@ void readObjMesh(LineReader &in, int &counter, MeshClass &mesh)
     reserveOrThrow(mesh.vertices, 3 * 1024);
     size_t vertexCount = 0;
     Field line;
-    QVector<Field> f;
-    f.reserve(128);
+    Field word;
+    int corners[CELL_MAX_POLYGON];
     for (;;) {
         readNextDataLine(in, line, counter);
         if (line.n == 0)
             break;
-        splitAtBlanks(line, f);
-        if (f[0] == "v") {
+        BlankFields fields(line);
+        fields.next(word);
+        if (word == "v") {
             if (vertexCount >= size_t(std::numeric_limits<int>::max()))
                 throw ERROR_NO_MEMORY;
             reserveOrThrow(mesh.vertices, (vertexCount + 1) * 3);
             double *xyz = mesh.vertices.data() + vertexCount * 3;
             // Missing coordinates of a short "v" line are 0.
             for (int k = 0; k < 3; ++k)
-                xyz[k] = k + 1 < f.size() ? fieldToDouble(f[k + 1]) : 0.0;
+                if (!fields.nextReal(xyz[k]))
+                    xyz[k] = 0.0;
             ++vertexCount;
-        } else if (f[0] == "f") {
-            const int n = f.size() - 1;
-            if (n > CELL_MAX_POLYGON)
-                throw ERROR_PRIMITIVE_TYPE;
+        } else if (word == "f") {
+            // A corner ("7", "7/2" or "7//3") is the vertex number before the first "/".
+            int n = 0;
+            for (int number = 0; fields.nextIntBefore('/', number); ++n) {
+                if (n == CELL_MAX_POLYGON)
+                    throw ERROR_PRIMITIVE_TYPE;
+                corners[n] = indexFromNumber(number);
+            }
             if (n < 1)
                 continue; // a face without corners adds nothing
-            int *corners = cells.append(n);
-            for (int k = 0; k < n; ++k)
-                corners[k] = indexFromNumber(cornerVertex(f[k + 1]));
+            std::copy(corners, corners + n, cells.append(n));
         }
     }
     if (vertexCount == 0)

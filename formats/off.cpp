@@ -60,10 +60,8 @@ bool readOffMesh(LineReader &in, int &counter, MeshClass &m)
     for (int v = 0; v < vertexCount; ++v, xyz += 3) {
         readNextLine(in, line, counter);
         BlankFields fields(line);
-        for (int c = 0; c < 3; ++c) {
-            need(fields.next(token), ERROR_UNEXPECTED_END);
-            xyz[c] = fieldToDouble(token);
-        }
+        for (int c = 0; c < 3; ++c)
+            need(fields.nextReal(xyz[c]), ERROR_UNEXPECTED_END);
         if (v == 0 && kind != OffKind::Plain) {
             extraCount = fields.countLeft();
             // COFF needs a value after the coordinates, NOFF a colour of three.
@@ -75,8 +73,9 @@ bool readOffMesh(LineReader &in, int &counter, MeshClass &m)
             extras = m.vertexExtras.data();
         }
         for (int e = 0; e < extraCount; ++e) {
-            need(fields.next(token), ERROR_UNEXPECTED_END);
-            *extras++ = fieldToFloat(token);
+            double value = 0;
+            need(fields.nextReal(value), ERROR_UNEXPECTED_END);
+            *extras++ = roundToFloat(value);
         }
     }
 
@@ -89,9 +88,9 @@ bool readOffMesh(LineReader &in, int &counter, MeshClass &m)
     for (int f = 0; f < faceCount; ++f) {
         readNextLine(in, line, counter);
         BlankFields fields(line);
-        Field first;
-        need(fields.next(token) && fields.next(first), ERROR_UNEXPECTED_END);
-        const int n = fieldToInt(token);
+        int n = 0;
+        int firstCorner = 0;
+        need(fields.nextInt(n) && fields.nextIndex(firstCorner), ERROR_UNEXPECTED_END);
         need(n >= 2, ERROR_FACE_POINTS);
         need(n <= CELL_MAX_POLYGON, ERROR_PRIMITIVE_TYPE);
         if (f == 0) {
@@ -108,16 +107,15 @@ bool readOffMesh(LineReader &in, int &counter, MeshClass &m)
         HeapArray<int> &cells = m.cellVertices[n];
         reserveOrThrow(cells, (c + 1) * size_t(n));
         int *idx = cells.data() + c * size_t(n);
-        idx[0] = fieldToIndex(first);
-        for (int k = 1; k < n; ++k) {
-            need(fields.next(token), ERROR_UNEXPECTED_END);
-            idx[k] = fieldToIndex(token);
-        }
+        idx[0] = firstCorner;
+        for (int k = 1; k < n; ++k)
+            need(fields.nextIndex(idx[k]), ERROR_UNEXPECTED_END);
         if (withMaterials) {
             HeapArray<int> &mats = m.cellMaterials[n];
             reserveOrThrow(mats, c + 1);
             // Lines without one (a grid's faces after meshes with materials) take 0.
-            mats[c] = fields.next(token) ? fieldToInt(token) : 0;
+            if (!fields.nextInt(mats[c]))
+                mats[c] = 0;
         }
         ++m.cellCount[n];
     }

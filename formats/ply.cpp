@@ -22,8 +22,7 @@ void readPlyMesh(LineReader &in, int &counter, MeshClass &mesh)
     if (!rawBytes(line).contains("format ascii"))
         throw ERROR_FILETYPE;
 
-    QVector<Field> f;
-    f.reserve(128);
+    FieldList f;
     qint64 vertexCount = -1;
     qint64 faceCount = 0;
     bool headerEnded = false;
@@ -56,30 +55,22 @@ void readPlyMesh(LineReader &in, int &counter, MeshClass &mesh)
     double *xyz = mesh.vertices.data();
     for (qint64 v = 0; v < vertexCount; ++v, xyz += 3) {
         readNextLine(in, line, counter);
-        splitFields(line, f);
-        if (f.size() < 3)
-            throw ERROR_UNEXPECTED_END;
-        xyz[0] = fieldToDouble(f[0]);
-        xyz[1] = fieldToDouble(f[1]);
-        xyz[2] = fieldToDouble(f[2]);
+        SpaceFields fields(line);
+        for (int c = 0; c < 3; ++c)
+            need(fields.nextReal(xyz[c]), ERROR_UNEXPECTED_END);
     }
 
     CornerCellTable cells(mesh);
     for (qint64 c = 0; c < faceCount; ++c) {
         readNextLine(in, line, counter);
-        splitFields(line, f);
-        if (f.isEmpty())
-            throw ERROR_UNEXPECTED_END;
-        const int n = fieldToInt(f[0]);
-        if (n > CELL_MAX_POLYGON)
-            throw ERROR_PRIMITIVE_TYPE;
-        if (n < 1)
-            throw ERROR_FACE_POINTS;
-        if (f.size() < n + 1)
-            throw ERROR_UNEXPECTED_END;
+        SpaceFields fields(line);
+        int n = 0;
+        need(fields.nextInt(n), ERROR_UNEXPECTED_END);
+        need(n <= CELL_MAX_POLYGON, ERROR_PRIMITIVE_TYPE);
+        need(n >= 1, ERROR_FACE_POINTS);
         int *corners = cells.append(n);
         for (int k = 0; k < n; ++k)
-            corners[k] = fieldToInt(f[k + 1]);
+            need(fields.nextInt(corners[k]), ERROR_UNEXPECTED_END);
     }
     cells.finish();
 }

@@ -47,7 +47,7 @@ constexpr int CEL_WORDS = 9;
 void readVertices(LineReader &in, int &counter, MeshClass &mesh)
 {
     Field line;
-    QVector<Field> f;
+    FieldList f;
     size_t count = 0;
     reserveOrThrow(mesh.vertices, 3 * 1024);
     while (!in.atEnd()) {
@@ -87,7 +87,7 @@ void readCells(LineReader &in, int &counter, MeshClass &mesh)
     HeapArray<int> &hexahedra = mesh.cellVertices[CELL_HEXAHEDRON];
     reserveOrThrow(hexahedra, 8 * 1024);
     Field line;
-    QVector<Field> f;
+    FieldList f;
     size_t count = 0;
     while (!in.atEnd()) {
         readNextLine(in, line, counter);

@@ -19,25 +19,14 @@ constexpr qint64 STL_HEADER = 84;
 constexpr qint64 STL_FACET = 50;
 
 // Words 2, 3 and 4 of a vertex line ("vertex x y z") as x, y and z; a missing word gives 0.
-// (A word scan of its own: this is the line a text file is made of.)
 void readVertexLine(const Field &line, double xyz[3])
 {
-    auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-    };
-    const char *p = line.p;
-    const char *end = line.p + line.n;
-    for (int w = 0; w < 4; ++w) {
-        while (p < end && blank(*p))
-            ++p;
-        Field word;
-        word.p = p;
-        while (p < end && !blank(*p))
-            ++p;
-        word.n = int(p - word.p);
-        if (w > 0)
-            xyz[w - 1] = word.n > 0 ? fieldToDouble(word) : 0.0;
-    }
+    SpaceFields words(line);
+    Field keyword;
+    words.next(keyword);
+    for (int c = 0; c < 3; ++c)
+        if (!words.nextReal(xyz[c]))
+            xyz[c] = 0.0;
 }
 
 // Whether "solid", in any case, stands in the first bytes before a zero byte.

@@ -700,16 +700,17 @@ int ModelClass::loadDAT(const QString &path)
                     double *xyz = g.vertices.data();
                     grids.push_back(std::move(grid));
                     if (!blockPacking) {
+                        // Each line holds a vertex's coordinates and then its functions.
                         for (qint64 v = 0; v < vertexCount; ++v) {
-                            need(input.tokens.size() >= std::max(variableCount, coordinates),
-                                 ERROR_UNEXPECTED_END);
+                            BlankFields values(input.line);
                             for (int a = 0; a < coordinates; ++a)
-                                xyz[3 * v + a] = fieldToDouble(input.tokens[a]);
+                                need(values.nextReal(xyz[3 * v + a]), ERROR_UNEXPECTED_END);
                             for (int f = 0; f < functions; ++f)
-                                g.vertFuncs[size_t(f)][size_t(v)] = fieldToDouble(input.tokens[coordinates + f]);
+                                need(values.nextReal(g.vertFuncs[size_t(f)][size_t(v)]),
+                                     ERROR_UNEXPECTED_END);
                             input.next();
-                            input.takeTokens();
                         }
+                        input.takeTokens();
                     } else {
                         for (int a = 0; a < coordinates; ++a)
                             for (qint64 v = 0; v < vertexCount; ++v)
@@ -740,15 +741,17 @@ int ModelClass::loadDAT(const QString &path)
                         allocateOrThrow(f, size_t(nodeCount));
                     meshes.push_back(std::move(mesh));
                     double *xyz = m.vertices.data();
+                    // A node line holds perNode values: the coordinates, then the functions.
                     for (qint64 v = 0; v < nodeCount; ++v) {
-                        need(input.tokens.size() >= perNode, ERROR_UNEXPECTED_END);
+                        BlankFields values(input.line);
                         for (int a = 0; a < 3; ++a)
-                            xyz[3 * v + a] = fieldToDouble(input.tokens[a]);
+                            need(values.nextReal(xyz[3 * v + a]), ERROR_UNEXPECTED_END);
                         for (int f = 0; f < m.CountOfFunctions; ++f)
-                            m.vertFuncs[size_t(f)][size_t(v)] = fieldToDouble(input.tokens[3 + f]);
+                            need(values.nextReal(m.vertFuncs[size_t(f)][size_t(v)]),
+                                 ERROR_UNEXPECTED_END);
                         input.next();
-                        input.takeTokens();
                     }
+                    input.takeTokens();
                     allocateOrThrow(m.cellVertices, CELL_TYPE_COUNT);
                     allocateOrThrow(m.cellMaterials, CELL_TYPE_COUNT);
                     m.cellCount[cellType] = int(elementCount);
@@ -756,14 +759,14 @@ int ModelClass::loadDAT(const QString &path)
                     allocateOrThrow(m.cellMaterials[cellType], size_t(elementCount));
                     int *ids = m.cellVertices[cellType].data();
                     for (qint64 c = 0; c < elementCount; ++c) {
-                        need(input.tokens.size() >= idsPerCell, ERROR_UNEXPECTED_END);
-                        for (int k = 0; k < idsPerCell; ++k) {
-                            const int id = fieldToInt(input.tokens[k]);
+                        BlankFields numbers(input.line);
+                        for (int k = 0, id = 0; k < idsPerCell; ++k) {
+                            need(numbers.nextInt(id), ERROR_UNEXPECTED_END);
                             *ids++ = id == INT_MIN ? -1 : id - 1;
                         }
                         input.next();
-                        input.takeTokens();
                     }
+                    input.takeTokens();
                     if (cellType == CELL_HEXAHEDRON)
                         splitCollapsedBricks(m);
                 }

@@ -88,6 +88,8 @@ struct IntList {
         reserveOrThrow(a, n + 1);
         a[n++] = v;
     }
+    // Room for `more` values at once, for a count the file gives (checked against its size).
+    void reserve(qint64 more) { reserveOrThrow(a, n + size_t(std::max<qint64>(more, 0))); }
 };
 
 // A name taken from the file's bytes.
@@ -136,15 +138,23 @@ struct VtkInput : TextInput {
     int intAt(int i) const { return i < tokens.size() ? fieldToInt(tokens[i]) : 0; }
     double realAt(int i) const { return i < tokens.size() ? fieldToDouble(tokens[i]) : 0.0; }
     bool atEnd() { return in.atEnd(); }
-    // Reads lines while the input lasts and hands each value to `take` until it says it has
-    // enough; false when the input ended first.
+    // The next line without its tokens, for records walked in place.
+    void nextRawLine()
+    {
+        readNextLine(in, line, counter);
+        tokens.clear();
+    }
+    // Reads lines while the input lasts and hands each value, as a real, to `take` until it
+    // says it has enough; false when the input ended first.
     template <class Take>
     bool readValues(Take take)
     {
+        double v;
         while (!in.atEnd()) {
-            nextLine();
-            for (const Field &t : tokens)
-                if (!take(t))
+            nextRawLine();
+            BlankFields values(line);
+            while (values.nextReal(v))
+                if (!take(v))
                     return true;
         }
         return false;
@@ -191,8 +201,8 @@ int ModelClass::readPointData(HeapTable<double> &funcs, HeapArray<unsigned char>
         allocateOrThrow(funcs[size_t(before + c)], size_t(vertexCount));
     const qint64 total = qint64(vertexCount) * components;
     qint64 k = 0;
-    const bool complete = total == 0 || input.readValues([&](const Field &t) {
-        funcs[size_t(before + k % components)][size_t(k / components)] = fieldToDouble(t);
+    const bool complete = total == 0 || input.readValues([&](double v) {
+        funcs[size_t(before + k % components)][size_t(k / components)] = v;
         return ++k < total;
     });
     if (!complete)
@@ -216,8 +226,8 @@ bool readValueList(HeapTable<double> &table, size_t slot, int count, VtkInput &i
     HeapArray<double> &values = table[slot];
     allocateOrThrow(values, size_t(count));
     int k = 0;
-    return count == 0 || input.readValues([&](const Field &t) {
-        values[size_t(k)] = fieldToDouble(t);
+    return count == 0 || input.readValues([&](double v) {
+        values[size_t(k)] = v;
         return ++k < count;
     });
 }
@@ -357,8 +367,8 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
                 double *xyz = block.vertices.data();
                 const qint64 total = pointCount * 3;
                 qint64 k = 0;
-                need(total == 0 || input.readValues([&](const Field &t) {
-                         xyz[k] = fieldToDouble(t);
+                need(total == 0 || input.readValues([&](double v) {
+                         xyz[k] = v;
                          return ++k < total;
                      }),
                      ERROR_NO_POINTS);
@@ -390,6 +400,23 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
                 need(!input.atEnd(), ERROR_UNEXPECTED_END);
                 input.nextLine();
             };
+            auto nextRawRecordLine = [&]() {
+                need(!input.atEnd(), ERROR_UNEXPECTED_END);
+                input.nextRawLine();
+            };
+            // A cell record "m id ... id": its ids, of which the line must hold m; gives m.
+            auto pushCellLine = [&]() {
+                BlankFields fields(input.line);
+                int m = 0;
+                fields.nextInt(m);
+                need(m >= 0, ERROR_UNEXPECTED_END);
+                cellStarts.push(int(cellIds.n));
+                for (int i = 0, id = 0; i < m; ++i) {
+                    need(fields.nextInt(id), ERROR_UNEXPECTED_END);
+                    cellIds.push(id);
+                }
+                return m;
+            };
             bool stop = false;
             while (!stop && (!input.pending.isEmpty() || !input.atEnd())) {
                 QByteArray held;
@@ -406,22 +433,25 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
                     // A grid's cells follow from its sizes.
                     if (!structured)
                         cellCount = n;
+                    // The second number counts the record's values, the ids and their counts.
+                    cellStarts.reserve(n);
+                    cellIds.reserve(std::min<qint64>(input.intAt(2), valuesThatFit(input.in)) - n);
                     for (int c = 0; c < n; ++c) {
-                        nextRecordLine();
-                        const int m = input.intAt(0);
-                        need(m >= 0 && m < input.tokens.size(), ERROR_UNEXPECTED_END);
-                        pushCell(1, m);
+                        nextRawRecordLine();
+                        pushCellLine();
                     }
                 } else if (up.contains("CELL_TYPES")) {
                     refuseInStructured("CELL_TYPES");
                     if (input.intAt(1) != cellCount)
                         qDebug() << "ahtung! ne shoditso!";
                     const qint64 n = recordCount(int(cellCount));
+                    cellTypes.reserve(n);
                     qint64 read = 0;
                     while (read < n) {
-                        nextRecordLine();
-                        for (int i = 0; i < input.tokens.size() && read < n; ++i, ++read) {
-                            const int type = fieldToInt(input.tokens[i]);
+                        nextRawRecordLine();
+                        BlankFields types(input.line);
+                        int type = 0;
+                        for (; read < n && types.nextInt(type); ++read) {
                             if (!readableCell(type))
                                 qDebug().noquote().nospace() << "Unknow element " << type;
                             cellTypes.push(type);
@@ -492,11 +522,9 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
                     refuseInStructured("POLYGONS");
                     const int n = recordCount(input.intAt(1));
                     for (int c = 0; c < n; ++c) {
-                        nextRecordLine();
-                        const int m = input.intAt(0);
-                        need(m >= 0 && m < input.tokens.size(), ERROR_UNEXPECTED_END);
+                        nextRawRecordLine();
+                        const int m = pushCellLine();
                         cellTypes.push(m == 3 ? 5 : m == 4 ? 9 : 7);
-                        pushCell(1, m);
                     }
                     cellCount = qint64(cellStarts.n);
                 } else if (up.contains("CELL_DATA")) {
@@ -539,10 +567,8 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
                     const size_t end = c + 1 < cellStarts.n ? size_t(cellStarts.a[c + 1]) : cellIds.n;
                     return end - size_t(cellStarts.a[c]);
                 };
-                // Which cells are built (a cell type of 0 marks one left out, without
-                // shifting the rest).
-                HeapArray<VtkCell> built;
-                allocateOrThrow(built, cells);
+                // The cells built, counted by type; the others are left out without shifting
+                // the rest.
                 for (size_t c = 0; c < cells; ++c) {
                     VtkCell cell{};
                     if (!cellOf(cellTypes.a[c], idCount(c), cell)) {
@@ -550,7 +576,6 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
                                            << cellTypes.a[c];
                         continue;
                     }
-                    built[c] = cell;
                     ++m.cellCount[cell.cellType];
                 }
                 const int listCount = int(cellLists.size());
@@ -575,14 +600,14 @@ int ModelClass::loadVTK(const QString &path, ViewSettings *settings)
                 }
                 int placed[CELL_TYPE_COUNT] = {};
                 for (size_t c = 0; c < cells; ++c) {
-                    const VtkCell *cell = &built[c];
-                    if (cell->cellType == 0)
+                    VtkCell cell{};
+                    if (!cellOf(cellTypes.a[c], idCount(c), cell))
                         continue;
-                    const int t = cell->cellType;
+                    const int t = cell.cellType;
                     const size_t slot = size_t(placed[t]++);
-                    int *ids = m.cellVertices[t].data() + slot * size_t(cell->ids);
-                    std::copy_n(cellIds.a.data() + cellStarts.a[c], cell->ids, ids);
-                    if (cell->vtkType == 11) {
+                    int *ids = m.cellVertices[t].data() + slot * size_t(cell.ids);
+                    std::copy_n(cellIds.a.data() + cellStarts.a[c], cell.ids, ids);
+                    if (cell.vtkType == 11) {
                         std::swap(ids[2], ids[3]);
                         std::swap(ids[6], ids[7]);
                     }

@@ -1,18 +1,11 @@
 #include "model/heaparray.h"
 
 #include <malloc.h>
-#include <sys/mman.h>
-
-#include <cstdint>
 #include <cstdlib>
 
 namespace heapstorage {
 
 namespace {
-
-constexpr size_t hugePage = size_t(2) << 20;
-// Below this a block is not worth a huge page.
-constexpr size_t hugeThreshold = size_t(8) << 20;
 
 // Blocks of a mebibyte and more get mappings of their own, whatever was freed before: glibc
 // otherwise raises this threshold after freeing a large block, and later large arrays then
@@ -30,23 +23,6 @@ void tuneMalloc()
 }
 
 } // namespace
-
-void adviseHugePages(void *p, size_t bytes)
-{
-#ifdef MADV_HUGEPAGE
-    if (!p || bytes < hugeThreshold)
-        return;
-    // The whole huge pages inside the block; the advice is only a hint, so its result is
-    // of no concern.
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + hugePage - 1) & ~(hugePage - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(hugePage - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)p;
-    (void)bytes;
-#endif
-}
 
 void *allocate(size_t bytes, bool zeroed)
 {

@@ -1,3 +1,4 @@
+#include "formats/formatsupport.h"
 #include "formats/linereader.h"
 #include "model/modelclass.h"
 #include "tests/support/readerkit.h"
@@ -185,7 +186,7 @@ private slots:
         QFETCH(QByteArray, line);
         QFETCH(bool, blanksOnly);
         QFETCH(QStringList, fields);
-        QVector<Field> got;
+        FieldList got;
         if (blanksOnly)
             splitAtBlanks(Field{line.constData(), line.size()}, got);
         else
@@ -273,6 +274,120 @@ private slots:
             QCOMPARE(ok, qtOk);
             QCOMPARE(value, qt);
         }
+    }
+
+    // Numbers read while walking a line give what the field's own conversion gives, for
+    // every form: those read in the one pass and those left to Qt.
+    void walkedNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("blanksOnly");
+        QTest::newRow("plain") << QByteArray("1 2.5 -3e2 0.1234567") << false;
+        QTest::newRow("tab inside a blank field") << QByteArray(" 0.25\t8  9 ") << true;
+        QTest::newRow("tab separates") << QByteArray(" 0.25\t8  9 ") << false;
+        QTest::newRow("number with a tail") << QByteArray("1.5x 7/2 12e 3.") << false;
+        QTest::newRow("signs and zeros") << QByteArray("+4 -0 00012 -007.50 0.000") << true;
+        QTest::newRow("beyond the fast forms")
+            << QByteArray("2147483648 1e400 .5 9007199254740993 12345678901234567890 1e-30") << true;
+        QTest::newRow("words") << QByteArray("nan inf -nan x") << false;
+        QTest::newRow("long digit runs") << QByteArray("1234567890123 123456789 1234567890") << true;
+        QTest::newRow("runs of eight digits")
+            << QByteArray("12345678 87654321.12345678 99999999x 0.00000001 100000000 999999999") << true;
+        QTest::newRow("parts before a slash")
+            << QByteArray("7/2 7//3 12345678901/2 -4/1 /5 x/3 007/1 123456789/8 1234567890/1") << true;
+        QTest::newRow("nothing") << QByteArray("   ") << false;
+    }
+    void walkedNumbers()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, blanksOnly);
+        const Field whole{line.constData(), line.size()};
+        FieldList fields;
+        if (blanksOnly)
+            splitAtBlanks(whole, fields);
+        else
+            splitFields(whole, fields);
+        auto check = [&](auto walker) {
+            auto reals = walker, ints = walker, indices = walker, heads = walker;
+            for (const Field &f : fields) {
+                double real = 0;
+                int integer = 0, index = 0, head = 0;
+                QVERIFY(reals.nextReal(real) && ints.nextInt(integer) && indices.nextIndex(index)
+                        && heads.nextIntBefore('/', head));
+                const double expected = fieldToDouble(f);
+                QVERIFY2(std::memcmp(&real, &expected, sizeof real) == 0, f.bytes().constData());
+                QCOMPARE(integer, fieldToInt(f));
+                QCOMPARE(index, fieldToIndex(f));
+                const int slash = f.bytes().indexOf('/');
+                QCOMPARE(head, fieldToInt(Field{f.p, slash < 0 ? f.n : slash}));
+            }
+            double real = 0;
+            int integer = 0;
+            QVERIFY(!reals.nextReal(real) && !ints.nextInt(integer) && !indices.nextIndex(integer)
+                    && !heads.nextIntBefore('/', integer));
+        };
+        if (blanksOnly)
+            check(BlankFields(whole));
+        else
+            check(SpaceFields(whole));
+    }
+
+    // Random lines of numbers of many forms: each walked number is the one its field gives.
+    void walkedRandomNumbers()
+    {
+        quint32 x = 77;
+        auto next = [&x](quint32 n) {
+            x = x * 1664525u + 1013904223u;
+            return (x >> 8) % n;
+        };
+        const char *pieces[] = {"", "-", "+", ".", "e", "E-", "e+", "x", "/"};
+        const char *separators[] = {" ", "  ", "\t", " \t "};
+        for (int i = 0; i < 20000; ++i) {
+            QByteArray line;
+            for (int w = 0, words = 1 + int(next(6)); w < words; ++w) {
+                line += separators[next(4)];
+                for (int part = 0, parts = 1 + int(next(4)); part < parts; ++part) {
+                    line += pieces[next(9)];
+                    for (int d = 0, digits = int(next(24)); d < digits; ++d)
+                        line += char('0' + next(10));
+                }
+            }
+            const Field whole{line.constData(), line.size()};
+            FieldList fields;
+            splitFields(whole, fields);
+            SpaceFields walker(whole);
+            for (const Field &f : fields) {
+                double real = 0;
+                QVERIFY(walker.nextReal(real));
+                const double expected = fieldToDouble(f);
+                QVERIFY2(std::memcmp(&real, &expected, sizeof real) == 0, line.constData());
+            }
+        }
+    }
+
+    // The case-insensitive word search of the readers' keyword tests.
+    void containsWord_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("word");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("at the start") << QByteArray("endsolid part") << QByteArray("endsolid") << true;
+        QTest::newRow("mixed case inside") << QByteArray("  xEndSoLiDx") << QByteArray("endsolid") << true;
+        QTest::newRow("at the end") << QByteArray("part ENDSOLID") << QByteArray("endsolid") << true;
+        QTest::newRow("cut short") << QByteArray("part endsoli") << QByteArray("endsolid") << false;
+        QTest::newRow("letters apart") << QByteArray("end solid d D") << QByteArray("endsolid") << false;
+        QTest::newRow("last letter only") << QByteArray("dddd DDDD") << QByteArray("solid") << false;
+        QTest::newRow("after a near miss") << QByteArray("verticesvertice VERTICES") << QByteArray("vertices") << true;
+        QTest::newRow("shorter than the word") << QByteArray("end") << QByteArray("endsolid") << false;
+        QTest::newRow("empty line") << QByteArray() << QByteArray("end") << false;
+        QTest::newRow("no letter is a symbol") << QByteArray("@ND") << QByteArray("end") << false;
+    }
+    void containsWord()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, word);
+        QFETCH(bool, found);
+        QCOMPARE(containsNoCase(Field{line.constData(), line.size()}, word.constData()), found);
     }
 
     void nanIndexIsOutOfRange()

@@ -3,7 +3,46 @@
 #include <QtTest>
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+
+namespace {
+
+// The mapping of the process that holds an address, from /proc/self/smaps.
+struct Mapping {
+    bool found = false;
+    quintptr end = 0;
+    bool hugePages = false; // advised onto huge pages ("hg")
+};
+
+Mapping mappingOf(const void *address)
+{
+    const quintptr a = quintptr(address);
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    Mapping m;
+    if (!smaps.open(QIODevice::ReadOnly))
+        return m;
+    bool inside = false;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        const int dash = line.indexOf('-');
+        const int space = line.indexOf(' ');
+        if (dash > 0 && space > dash && !line.endsWith(':') && !line.contains(": ")) {
+            bool ok1 = false, ok2 = false;
+            const quintptr start = line.left(dash).toULongLong(&ok1, 16);
+            const quintptr end = line.mid(dash + 1, space - dash - 1).toULongLong(&ok2, 16);
+            inside = ok1 && ok2 && start <= a && a < end;
+            if (inside) {
+                m.found = true;
+                m.end = end;
+            }
+        } else if (inside && line.startsWith("VmFlags:")) {
+            m.hugePages = line.split(' ').contains("hg");
+        }
+    }
+    return m;
+}
+
+} // namespace
 
 class TestHeapArray : public QObject
 {
@@ -74,6 +113,24 @@ private slots:
             QCOMPARE(a[i], int(i ^ 0x5a5a));
         QVERIFY(a.reserveFor(10)); // already room: nothing changes
         QCOMPARE(a[9], int(9 ^ 0x5a5a));
+    }
+
+    // Huge-page advice covers a large block's whole mapping: advice on a part of it would
+    // split the mapping, which realloc then cannot remap, so every growth would copy it.
+    void hugePageAdviceKeepsOneMapping()
+    {
+        if (!QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
+            QSKIP("the system has no transparent huge pages");
+        for (const size_t bytes : {size_t(24) << 20, (size_t(40) << 20) + 4080}) {
+            char *p = static_cast<char *>(std::malloc(bytes));
+            QVERIFY(p);
+            heapstorage::adviseHugePages(p, bytes);
+            const Mapping m = mappingOf(p);
+            QVERIFY2(m.found, "no mapping holds the block");
+            QVERIFY2(m.end >= quintptr(p + bytes), "the advice split the block's mapping");
+            QVERIFY2(m.hugePages, "the block's mapping is not advised");
+            std::free(p);
+        }
     }
 
     // A count whose bytes do not fit is refused and leaves the array as it was.
