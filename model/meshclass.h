@@ -106,6 +106,7 @@ public:
 private:
     int buildEdgeLines();
     void fillTriangleNormals();
+    void clearTriangleArrays();
     void clearEdgeLines();
     void clearViewPoints();
     void resetMesh();

@@ -299,14 +299,7 @@ int MeshClass::buildSelectedFaces()
 int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smooth,
                                 int functionKind)
 {
-    const auto clearTriangles = [this] {
-        triangleVertexCount = 0;
-        triangleVertices.clear();
-        triangleNormals.clear();
-        vertexColors.clear();
-        texCoords.clear();
-        pickTable.clear();
-    };
+    const auto clearTriangles = [this] { clearTriangleArrays(); };
     const auto buildTriangles = [&] {
         clearTriangles();
         const long long triangles = fanTriangleCount(faceCount);
@@ -428,6 +421,16 @@ void MeshClass::fillTriangleNormals()
     });
 }
 
+void MeshClass::clearTriangleArrays()
+{
+    triangleVertexCount = 0;
+    triangleVertices.clear();
+    triangleNormals.clear();
+    vertexColors.clear();
+    texCoords.clear();
+    pickTable.clear();
+}
+
 void MeshClass::clearEdgeLines()
 {
     edgeLinePointCount = 0;
@@ -481,15 +484,9 @@ int MeshClass::restoreTriangleVertices()
         });
         return NO_ERROR;
     });
-    if (code != NO_ERROR) {
-        // Without its coordinates no triangle is left.
-        triangleVertexCount = 0;
-        triangleVertices.clear();
-        triangleNormals.clear();
-        vertexColors.clear();
-        texCoords.clear();
-        pickTable.clear();
-    }
+    // Without its coordinates no triangle is left.
+    if (code != NO_ERROR)
+        clearTriangleArrays();
     return code;
 }
 
