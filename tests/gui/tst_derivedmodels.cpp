@@ -293,7 +293,8 @@ void TestDerivedModels::gridToMeshTakesCounter()
     const int counter = view->displayListCounter;
     QVERIFY(win->ui.actionGridToMesh->isEnabled());
     win->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(win.get()));
+    // Activation can take a while on a busy machine with many windows open.
+    QVERIFY(QTest::qWaitForWindowActive(win.get(), 20000));
     QTest::keyClick(win.get(), Qt::Key_G, Qt::ControlModifier);
     QCOMPARE(view->modelList.count(), 3);
     ModelClass *mesh = view->modelList.current();
