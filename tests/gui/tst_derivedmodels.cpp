@@ -3,6 +3,7 @@
 #include "model/selectionfrustum.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTreeWidgetItem>
 
@@ -292,9 +293,11 @@ void TestDerivedModels::gridToMeshTakesCounter()
     QCOMPARE(int(view->modelList.current()->grids.size()), 2);
     const int counter = view->displayListCounter;
     QVERIFY(win->ui.actionGridToMesh->isEnabled());
+    // Shortcuts go to the active window; with the windows of other tests on the same display
+    // and no window manager, the window is made Qt's active one rather than waited for.
     win->activateWindow();
-    // Activation can take a while on a busy machine with many windows open.
-    QVERIFY(QTest::qWaitForWindowActive(win.get(), 20000));
+    QApplication::setActiveWindow(win.get());
+    QVERIFY(QTest::qWaitForWindowActive(win.get()));
     QTest::keyClick(win.get(), Qt::Key_G, Qt::ControlModifier);
     QCOMPARE(view->modelList.count(), 3);
     ModelClass *mesh = view->modelList.current();
