@@ -2,6 +2,8 @@
 
 #include "model/basicclass.h"
 
+#include <functional>
+
 // A structured I x J x K block; vertex (i, j, k) is number i + I*(j + J*k). Cell functions
 // are stored per function over the max(I-1,1)*max(J-1,1)*max(K-1,1) cells.
 class GridClass : public BasicClass
@@ -110,4 +112,8 @@ public:
 
 private:
     void releaseGrid();
+    // Fills the view points with the vertices that `walk` passes to the step it is given, in
+    // that order and at most `count` of them; throws a failure's code with them cleared.
+    void fillViewPoints(long long count,
+                        const std::function<void(const std::function<void(int, int, int)> &)> &walk);
 };

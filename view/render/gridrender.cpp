@@ -185,41 +185,50 @@ int GridClass::constructViewPoints()
     viewPointCount = 0;
     viewPointIds.clear();
     viewPoints.clear();
-    const int code = catchErrors("constructViewPoints", [&] {
+    return catchErrors("constructViewPoints", [&] {
+        fillViewPoints(count, [&](const std::function<void(int, int, int)> &take) {
+            for (int i = 0; i < I; ++i)
+                for (int j = 0; j < J; ++j) {
+                    if (i == 0 || i == I - 1 || j == 0 || j == J - 1)
+                        for (int k = 0; k < K; ++k)
+                            take(i, j, k);
+                    else
+                        forEachAxisEnd(K, [&](int k) { take(i, j, k); });
+                }
+        });
+        return NO_ERROR;
+    });
+}
+
+void GridClass::fillViewPoints(
+    long long count, const std::function<void(const std::function<void(int, int, int)> &)> &walk)
+{
+    try {
         const int expected = checkedCount(count);
         allocateOrThrow(viewPoints, size_t(expected) * 3);
         allocateOrThrow(viewPointIds, size_t(expected));
         double *out = viewPoints.data();
         int written = 0;
-        const auto take = [&](int i, int j, int k) {
+        walk([&](int i, int j, int k) {
             if (written == expected)
                 return;
             const int v = vertexIndex(i, j, k);
             const double *p = vertices.data() + 3 * size_t(v);
             out = std::copy(p, p + 3, out);
             viewPointIds[written++] = v;
-        };
-        for (int i = 0; i < I; ++i)
-            for (int j = 0; j < J; ++j) {
-                if (i == 0 || i == I - 1 || j == 0 || j == J - 1)
-                    for (int k = 0; k < K; ++k)
-                        take(i, j, k);
-                else
-                    forEachAxisEnd(K, [&](int k) { take(i, j, k); });
-            }
+        });
         if (written != expected) {
             qDebug() << "points????";
             shrinkOrThrow(viewPoints, size_t(written) * 3);
             shrinkOrThrow(viewPointIds, size_t(written));
         }
         viewPointCount = written;
-        return NO_ERROR;
-    });
-    if (code != NO_ERROR) {
+    } catch (...) {
+        viewPointCount = 0;
         viewPointIds.clear();
         viewPoints.clear();
+        throw;
     }
-    return code;
 }
 
 int GridClass::constructEdges()

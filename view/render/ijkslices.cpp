@@ -73,7 +73,7 @@ int GridClass::constructViewPointsIJK(int pi, int pj, int pk)
     viewPointCount = 0;
     viewPointIds.clear();
     viewPoints.clear();
-    const int code = catchErrors("constructViewPointsIJK", [&] {
+    return catchErrors("constructViewPointsIJK", [&] {
         if (!hasLatticeShape())
             throw ERROR_UNKNOWN;
         long long points = 0;
@@ -85,43 +85,22 @@ int GridClass::constructViewPointsIJK(int pi, int pj, int pk)
             points += (long long)I * J;
         if (points <= 0)
             throw ERROR_NO_POINTS;
-        const int expected = checkedCount(points);
-        allocateOrThrow(viewPoints, size_t(expected) * 3);
-        allocateOrThrow(viewPointIds, size_t(expected));
-        int written = 0;
-        const auto take = [&](int i, int j, int k) {
-            if (written == expected)
-                return;
-            const int v = vertexIndex(i, j, k);
-            const double *p = vertices.data() + 3 * size_t(v);
-            std::copy(p, p + 3, viewPoints.data() + 3 * size_t(written));
-            viewPointIds[written++] = v;
-        };
-        if (validPlane(pi, I))
-            for (int j = 0; j < J; ++j)
-                for (int k = 0; k < K; ++k)
-                    take(pi, j, k);
-        if (validPlane(pj, J))
-            for (int i = 0; i < I; ++i)
-                for (int k = 0; k < K; ++k)
-                    take(i, pj, k);
-        if (validPlane(pk, K))
-            for (int i = 0; i < I; ++i)
+        fillViewPoints(points, [&](const std::function<void(int, int, int)> &take) {
+            if (validPlane(pi, I))
                 for (int j = 0; j < J; ++j)
-                    take(i, j, pk);
-        if (written != expected) {
-            qDebug() << "points????";
-            shrinkOrThrow(viewPoints, size_t(written) * 3);
-            shrinkOrThrow(viewPointIds, size_t(written));
-        }
-        viewPointCount = written;
+                    for (int k = 0; k < K; ++k)
+                        take(pi, j, k);
+            if (validPlane(pj, J))
+                for (int i = 0; i < I; ++i)
+                    for (int k = 0; k < K; ++k)
+                        take(i, pj, k);
+            if (validPlane(pk, K))
+                for (int i = 0; i < I; ++i)
+                    for (int j = 0; j < J; ++j)
+                        take(i, j, pk);
+        });
         return NO_ERROR;
     });
-    if (code != NO_ERROR) {
-        viewPointIds.clear();
-        viewPoints.clear();
-    }
-    return code;
 }
 
 int GridClass::constructIntersectEdges(int pi, int pj, int pk, int start)
