@@ -47,6 +47,20 @@ inline std::unique_ptr<Vistrel> showWindow()
     return win;
 }
 
+// A shown window with its settings loaded and, unless `name` is empty, `contents` written to
+// folder/name and opened; null when a step fails.
+inline std::unique_ptr<Vistrel> showWindowWithFile(const QString &folder, const QString &name,
+                                                   const QByteArray &contents)
+{
+    auto win = showWindow();
+    if (!win || win->loadSettings(false) != 0)
+        return nullptr;
+    if (!name.isEmpty()
+        && win->openFileByPath(TestSupport::writeFile(folder, name, contents)) != 1)
+        return nullptr;
+    return win;
+}
+
 // Paints a frame into the back buffer and reads the pixel at (x, y) from the top left.
 inline QColor paintedPixel(GLWidget *view, int x, int y)
 {

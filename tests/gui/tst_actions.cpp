@@ -101,12 +101,7 @@ std::unique_ptr<Vistrel> TestActions::windowWithRowModel()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, contents);
-    auto win = showWindow();
-    if (!win || win->loadSettings(false) != 0)
-        return nullptr;
-    if (!name.isEmpty() && win->openFileByPath(TestSupport::writeFile(dir.path(), name, contents)) != 1)
-        return nullptr;
-    return win;
+    return showWindowWithFile(dir.path(), name, contents);
 }
 
 void TestActions::everyEnabledActionRuns_data()

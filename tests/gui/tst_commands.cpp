@@ -87,10 +87,8 @@ void TestCommands::initTestCase()
 
 std::unique_ptr<Vistrel> TestCommands::windowWith(const QByteArray &contents, const QString &name)
 {
-    auto win = showWindow();
-    if (!win || win->loadSettings(false) != 0)
-        return nullptr;
-    if (win->openFileByPath(TestSupport::writeFile(dir.path(), name, contents)) != 1)
+    auto win = showWindowWithFile(dir.path(), name, contents);
+    if (!win)
         return nullptr;
     win->LastFolder = dir.path();
     return win;

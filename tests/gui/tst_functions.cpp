@@ -107,10 +107,8 @@ private:
     // A shown window with the file open in function colours, or null.
     std::unique_ptr<Vistrel> open(const QString &name, const QByteArray &contents)
     {
-        auto win = showWindow();
-        if (!win || win->loadSettings(false) != 0)
-            return nullptr;
-        if (win->openFileByPath(TestSupport::writeFile(dir.path(), name, contents)) != 1)
+        auto win = showWindowWithFile(dir.path(), name, contents);
+        if (!win)
             return nullptr;
         win->ui.actionViewFacesFunction->trigger();
         return win;

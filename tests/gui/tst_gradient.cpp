@@ -76,12 +76,7 @@ private slots:
 private:
     std::unique_ptr<Vistrel> open(const QByteArray &contents, const QString &name = "t.dat")
     {
-        auto win = showWindow();
-        if (!win || win->loadSettings(false) != 0)
-            return nullptr;
-        if (win->openFileByPath(TestSupport::writeFile(dir.path(), name, contents)) != 1)
-            return nullptr;
-        return win;
+        return showWindowWithFile(dir.path(), name, contents);
     }
     QTemporaryDir dir;
 };

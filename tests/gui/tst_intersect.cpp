@@ -85,12 +85,7 @@ private slots:
 private:
     std::unique_ptr<Vistrel> windowWith(const QString &name, const QByteArray &contents)
     {
-        auto win = showWindow();
-        if (!win || win->loadSettings(false) != 0)
-            return nullptr;
-        if (win->openFileByPath(TestSupport::writeFile(dir.path(), name, contents)) != 1)
-            return nullptr;
-        return win;
+        return showWindowWithFile(dir.path(), name, contents);
     }
     QTemporaryDir dir;
 };
