@@ -297,7 +297,7 @@ void TestDerivedModels::gridToMeshTakesCounter()
     // and no window manager, the window is made Qt's active one rather than waited for.
     win->activateWindow();
     QApplication::setActiveWindow(win.get());
-    QVERIFY(QTest::qWaitForWindowActive(win.get()));
+    QVERIFY(win->isActiveWindow());
     QTest::keyClick(win.get(), Qt::Key_G, Qt::ControlModifier);
     QCOMPARE(view->modelList.count(), 3);
     ModelClass *mesh = view->modelList.current();
