@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing (the peer libraries and the peer viewer among it), builds a Release
 # build with the benchmarks and runs them: all of them, or those named (e.g. bench/run.sh
-# bench_load). Without a display it starts a virtual one (Xvfb) for the whole run, so the
+# bench_load; words after -- go to each benchmark). Without a display it starts a virtual one (Xvfb) for the whole run, so the
 # window benchmark and the GL-based ones have one. Generated models are kept in bench/cache/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +9,17 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh libassimp-dev libvtk9-dev libx11-dev f3d
 BUILD=build-bench
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVISTREL_TESTS=OFF -DVISTREL_BENCH=ON >/dev/null
-names=("$@")
+names=()
+options=()
+while [ $# -gt 0 ]; do
+    if [ "$1" = "--" ]; then
+        shift
+        options=("$@")
+        break
+    fi
+    names+=("$1")
+    shift
+done
 if [ ${#names[@]} -eq 0 ]; then
     for src in bench/*.cpp; do names+=("$(basename "$src" .cpp)"); done
 fi
@@ -31,5 +41,5 @@ if [ -z "${DISPLAY:-}" ]; then
     done
 fi
 for name in "${names[@]}"; do
-    "$BUILD/bench/$name"
+    "$BUILD/bench/$name" "${options[@]}"
 done

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 struct ColorNames;
 struct ViewSettings;
 class ColorMapClass;
@@ -41,6 +43,16 @@ public:
     virtual void releaseCompiledRenderData() {}
     // Makes the triangles' coordinates again when they were freed; gives a failure's code.
     virtual int restoreTriangleVertices() { return NO_ERROR; }
+    // Receives one batch of the faces' triangles: x, y, z and a normal per corner, for the
+    // corners first .. first + count - 1 of the whole triangle array.
+    using TriangleBatch = std::function<void(const float *corners, const float *normals,
+                                             int first, int count)>;
+    // True when the block makes its triangles from its own faces as they are drawn, in
+    // batches, instead of holding them whole in triangleVertices and triangleNormals.
+    virtual bool fansTriangles() const { return false; }
+    // Hands the triangles to `draw` batch by batch; gives a failure's code, after which no
+    // triangle is left.
+    virtual int fanTriangleBatches(const TriangleBatch &) { return NO_ERROR; }
     void compileLists(int funcIndex, const double *points, int pointCount, bool coloredIsolines);
     void drawBlock(ColorMapClass &colorMap, int funcIndex, const ViewSettings &settings);
 

@@ -29,15 +29,24 @@ public:
 
     // --- render data of the visible faces ---
     int buildVisibleFaces(const QList<int> &materials);
-    // Builds the triangle arrays; the edge lines and view points only when the block draws
-    // them (edgesMode, showPoints), and otherwise once buildDeferredRenderData is asked to.
+    // Builds the triangles' pick table, colours and texture coordinates. Their coordinates
+    // and normals are not held: the faces' list is compiled from the faces in batches
+    // (fanTriangleBatches), and picking and isolines ask for the coordinates when they need
+    // them (restoreTriangleVertices). The edge lines and view points are built only when
+    // the block draws them (edgesMode, showPoints), and otherwise once
+    // buildDeferredRenderData is asked to.
     int buildFaceBuffers(int function, float fmin, float fmax, bool smooth, int functionKind);
     int buildDeferredRenderData() override;
-    // The triangles' coordinates and normals are dropped once the faces' list holds them;
-    // the coordinates come back, the same, for picking, isolines and the next compile, and
-    // the normals for the next compile.
+    // Coordinates made for picking or isolines are dropped again once the lists are compiled.
     void releaseCompiledRenderData() override;
     int restoreTriangleVertices() override;
+    // The coordinates and then the normals of the triangles, as the faces' list gets them.
+    int restoreTriangleNormals();
+    bool fansTriangles() const override;
+    int fanTriangleBatches(const TriangleBatch &draw) override;
+    // Triangles in one batch handed to the faces' list: a few megabytes of corners and
+    // normals, large enough that the list's own bookkeeping per batch stays small.
+    static int triangleBatchSize;
     // The view points now, whether shown or not (point picking reads them).
     int buildViewPoints();
     // The number of distinct sides of the visible faces, built or not; -1 without memory.
@@ -106,6 +115,8 @@ public:
 private:
     int buildEdgeLines();
     void fillTriangleNormals();
+    // Per vertex, the normalised sum of the normals of the fan triangles around it.
+    void vertexNormalSums(HeapArray<float> &sums) const;
     void clearTriangleArrays();
     void clearEdgeLines();
     void clearViewPoints();

@@ -2,7 +2,9 @@
 #include "model/viewsettings.h"
 #include "view/render/colormap.h"
 
+#include "tests/render/glfeedback.h"
 #include "tests/support/blockfixtures.h"
+#include "tests/support/failingallocation.h"
 #include "tests/support/testsupport.h"
 
 #include <QGLWidget>
@@ -11,6 +13,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 using namespace BlockFixtures;
@@ -219,28 +222,31 @@ private slots:
         QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
     }
 
-    // The triangles' coordinates and normals are dropped once the faces' list holds them; a
-    // later compile without a rebuild (edges switched on) makes the same ones again, so a
-    // turned cube shows its faces in the same place and light, flat or smooth.
-    void recompiledFacesKeepTheirNormals_data()
+    // The faces' list is compiled from the faces in batches, so the triangles' corners and
+    // normals never exist whole beside it. Whatever the batch size, with function colours
+    // and flat or smooth normals, the list draws what one draw of the whole arrays draws,
+    // corner for corner and pixel for pixel. Coordinates made for picking go again once the
+    // lists are compiled, and a compile without a rebuild (edges switched on) fans the same
+    // triangles again.
+    void facesListIsFannedInBatches_data()
     {
         QTest::addColumn<bool>("smooth");
-        QTest::newRow("flat") << false;
-        QTest::newRow("smooth") << true;
+        QTest::addColumn<int>("batch");
+        QTest::newRow("flat, one batch") << false << 1000;
+        QTest::newRow("flat, batches of 5") << false << 5;
+        QTest::newRow("smooth, batches of 5") << true << 5;
+        QTest::newRow("smooth, batches of 1") << true << 1;
     }
-    void recompiledFacesKeepTheirNormals()
+    void facesListIsFannedInBatches()
     {
         QFETCH(bool, smooth);
+        QFETCH(int, batch);
         ModelClass model;
         addCube(model, takeBase(1));
         model.shade_type = smooth;
+        model.currentFunction = 0;
+        model.setViewFaces(5);
         MeshClass &cube = *model.meshes[0];
-        QCOMPARE(cube.buildFaceBuffers(0, 0, 0, smooth, 0), 0);
-        const std::vector<float> normals(cube.triangleNormals.begin(), cube.triangleNormals.end());
-        const std::vector<float> corners(cube.triangleVertices.begin(),
-                                         cube.triangleVertices.end());
-        QVERIFY(!normals.empty());
-
         const auto picture = [&] {
             beginFrame();
             glRotatef(35, 0, 1, 0);
@@ -252,35 +258,79 @@ private slots:
             glReadPixels(0, 0, SIDE, SIDE, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
             return image;
         };
-        model.buildDisplayLists();
-        QVERIFY(!cube.triangleNormals && !cube.triangleVertices);
-        QCOMPARE(cube.triangleVertexCount, 36);
-        const QImage before = picture();
+        const GLuint faces = GLuint(cube.listBase + 2);
+        const auto listCorners = [&] {
+            return drawnPolygonCorners([&] {
+                glRotatef(35, 0, 1, 0);
+                glScalef(50, 50, 50);
+                glCallList(faces);
+            });
+        };
 
+        const int savedBatch = MeshClass::triangleBatchSize;
+        MeshClass::triangleBatchSize = batch;
+        model.buildDisplayLists();
+        MeshClass::triangleBatchSize = savedBatch;
+        QVERIFY(!cube.triangleVertices && !cube.triangleNormals);
+        QCOMPARE(cube.triangleVertexCount, 36);
+        QVERIFY(cube.texCoords && glIsList(faces));
+        const QImage fanned = picture();
+        const auto fannedCorners = listCorners();
+        QCOMPARE(int(fannedCorners.size()), 36);
+
+        // The same list compiled from the whole arrays.
+        QCOMPARE(cube.restoreTriangleNormals(), 0);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glNewList(faces, GL_COMPILE);
+        glTexCoordPointer(1, GL_FLOAT, 0, cube.texCoords.data());
+        glVertexPointer(3, GL_FLOAT, 0, cube.triangleVertices.data());
+        glNormalPointer(GL_FLOAT, 0, cube.triangleNormals.data());
+        glDrawArrays(GL_TRIANGLES, 0, cube.triangleVertexCount);
+        glEndList();
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        const QImage whole = picture();
+        QCOMPARE(listCorners(), fannedCorners);
+        QVERIFY(fanned == whole);
+        int lit = 0;
+        for (int y = 0; y < SIDE; ++y)
+            for (int x = 0; x < SIDE; ++x)
+                lit += fanned.pixel(x, y) != fanned.pixel(0, 0);
+        QVERIFY(lit > 1000);
+
+        // Picking's coordinates are dropped by the next compile, which fans the same corners.
+        QCOMPARE(cube.restoreTriangleVertices(), 0);
         model.setViewEdges(1);
         model.rebuildColors = false;
         model.buildDisplayLists();
-        QVERIFY(!cube.triangleNormals);
+        QVERIFY(!cube.triangleVertices && !cube.triangleNormals);
         QVERIFY(glIsList(GLuint(cube.listBase + 1)));
-        const QImage after = picture();
-        // The edges add lines; the faces' own pixels, away from them, stay as they were.
-        const QRgb background = before.pixel(0, 0);
-        int same = 0, lit = 0;
-        for (int y = 0; y < SIDE; ++y)
-            for (int x = 0; x < SIDE; ++x) {
-                if (before.pixel(x, y) == background)
-                    continue;
-                ++lit;
-                same += before.pixel(x, y) == after.pixel(x, y);
-            }
-        QVERIFY(lit > 1000);
-        QVERIFY2(same > lit * 9 / 10, QByteArray::number(same) + " of " + QByteArray::number(lit));
+        QCOMPARE(listCorners(), fannedCorners);
+        QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+    }
 
-        QCOMPARE(cube.buildDeferredRenderData(), 0);
-        QVERIFY(std::equal(corners.begin(), corners.end(), cube.triangleVertices.begin(),
-                           cube.triangleVertices.end()));
-        QVERIFY(std::equal(normals.begin(), normals.end(), cube.triangleNormals.begin(),
-                           cube.triangleNormals.end()));
+    // Without memory for a batch no triangle is left: no faces' list, no count without its
+    // arrays.
+    void faceBatchWithoutMemory()
+    {
+        ModelClass model;
+        addCube(model, takeBase(1));
+        model.buildDisplayLists();
+        MeshClass &cube = *model.meshes[0];
+        QVERIFY(glIsList(GLuint(cube.listBase + 2)));
+        model.rebuildColors = false;
+        TestSupport::failAllocationsFrom(1);
+        model.buildDisplayLists();
+        TestSupport::failAllocationsFrom(std::numeric_limits<size_t>::max());
+        QCOMPARE(cube.triangleVertexCount, 0);
+        QVERIFY(!cube.pickTable);
+        QVERIFY(!glIsList(GLuint(cube.listBase + 2)));
+        beginFrame();
+        model.drawModel(colorMap, false, settings);
+        QVERIFY2(near(pixel(SIDE / 2, SIDE / 2), CLEAR, 1), text(pixel(SIDE / 2, SIDE / 2)));
         QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
     }
 

@@ -186,7 +186,12 @@ private slots:
         QCOMPARE(m.edgeLinePointCount, edgePoints);
         QCOMPARE(m.viewPointCount, viewPoints);
         QCOMPARE(m.pickTable.size(), size_t(2 * triangleVertices / 3));
-        QCOMPARE(bool(m.triangleVertices), triangleVertices > 0);
+        // The coordinates wait until something asks for them, and then fill the count.
+        QVERIFY(!m.triangleVertices && !m.triangleNormals);
+        QCOMPARE(m.fansTriangles(), triangleVertices > 0);
+        QCOMPARE(m.restoreTriangleNormals(), 0);
+        QCOMPARE(m.triangleVertices.size(), size_t(3 * triangleVertices));
+        QCOMPARE(m.triangleNormals.size(), size_t(3 * triangleVertices));
         QCOMPARE(bool(m.edgeLinePoints), edgePoints > 0);
         QCOMPARE(bool(m.viewPoints), viewPoints > 0);
         QVERIFY(!m.vertexColors);
@@ -208,6 +213,7 @@ private slots:
         build(m, Pentagon);
         QCOMPARE(m.buildView({}, 0, 0, 0, false, 0), false);
         QCOMPARE(m.faceCount[5], 1);
+        QCOMPARE(m.restoreTriangleVertices(), 0);
         // Corner v lies at x = v.
         const int fan[3][3] = {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}};
         for (int t = 0; t < 3; ++t) {
@@ -279,6 +285,7 @@ private slots:
         if (!present)
             return;
         const float span = fmax - fmin <= 1e-8f ? 1.0f : fmax - fmin;
+        QCOMPARE(m.restoreTriangleVertices(), 0);
         for (int t = 0; t < m.triangleVertexCount / 3; ++t)
             for (int v = 0; v < 3; ++v) {
                 const int number = vertexAt(m, m.triangleVertices.data() + 9 * t + 3 * v);
@@ -300,6 +307,7 @@ private slots:
         build(m, Roof);
         QCOMPARE(m.buildView({}, 0, 0, 0, smooth, 0), false);
         QCOMPARE(m.triangleVertexCount, 6);
+        QCOMPARE(m.restoreTriangleNormals(), 0);
         const float h = float(1 / std::sqrt(2.0));
         // Triangle (0, 1, 2) faces +z, triangle (0, 3, 1) faces +y; smoothing averages
         // the shared corners 0 and 1.
@@ -385,8 +393,9 @@ private slots:
         QCOMPARE(lazy.buildDeferredRenderData(), 0);
         QCOMPARE(lazy.viewPointCount, 8);
 
-        // Coordinates dropped after compiling come back the same; without memory for them no
-        // triangle is left, rather than a count without its array.
+        // Coordinates made for picking are dropped after compiling and come back the same;
+        // without memory for them no triangle is left, rather than a count without its array.
+        QCOMPARE(lazy.restoreTriangleVertices(), 0);
         const std::vector<float> corners(lazy.triangleVertices.begin(), lazy.triangleVertices.end());
         lazy.releaseCompiledRenderData();
         QVERIFY(!lazy.triangleVertices && !lazy.triangleNormals);

@@ -77,7 +77,8 @@ void BasicClass::compileLists(int funcIndex, const double *points, int pointCoun
         glEndList();
     }
 
-    if (holds(triangleVertices, triangleVertexCount, 3)) {
+    const bool fanned = fansTriangles();
+    if (fanned || holds(triangleVertices, triangleVertexCount, 3)) {
         if (colorLines) {
             const bool colored = coloredIsolines && holds(isolineColors, isolinePointCount, 4);
             if (colored)
@@ -95,23 +96,35 @@ void BasicClass::compileLists(int funcIndex, const double *points, int pointCoun
 
         const bool texture = facesUseColorMap(*this, funcIndex);
         const bool colors = facesUseVertexColors(*this);
-        const bool normals = holds(triangleNormals, triangleVertexCount, 3);
+        const bool normals = fanned || holds(triangleNormals, triangleVertexCount, 3);
         if (texture)
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         if (colors)
             glEnableClientState(GL_COLOR_ARRAY);
         if (normals)
             glEnableClientState(GL_NORMAL_ARRAY);
+        // One batch of the triangles' corners from `first` on, with their normals when any.
+        const auto drawTriangles = [&](const float *corners, const float *cornerNormals,
+                                       int first, int count) {
+            if (texture)
+                glTexCoordPointer(1, GL_FLOAT, 0, texCoords.data() + first);
+            if (colors)
+                glColorPointer(4, GL_UNSIGNED_BYTE, 0, vertexColors.data() + 4 * size_t(first));
+            glVertexPointer(3, GL_FLOAT, 0, corners);
+            if (cornerNormals)
+                glNormalPointer(GL_FLOAT, 0, cornerNormals);
+            glDrawArrays(GL_TRIANGLES, 0, count);
+        };
         glNewList(listBase + 2, GL_COMPILE);
-        if (texture)
-            glTexCoordPointer(1, GL_FLOAT, 0, texCoords.data());
-        if (colors)
-            glColorPointer(4, GL_UNSIGNED_BYTE, 0, vertexColors.data());
-        glVertexPointer(3, GL_FLOAT, 0, triangleVertices.data());
-        if (normals)
-            glNormalPointer(GL_FLOAT, 0, triangleNormals.data());
-        glDrawArrays(GL_TRIANGLES, 0, triangleVertexCount);
+        // A block that fans its triangles hands them over in batches, so the whole array of
+        // corners and normals never exists beside the list that holds them.
+        const int fanCode = fanned ? fanTriangleBatches(drawTriangles) : NO_ERROR;
+        if (!fanned)
+            drawTriangles(triangleVertices.data(), normals ? triangleNormals.data() : nullptr, 0,
+                          triangleVertexCount);
         glEndList();
+        if (fanCode != NO_ERROR)
+            glDeleteLists(GLuint(listBase + 2), 1);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);

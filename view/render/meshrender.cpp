@@ -316,25 +316,21 @@ int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smoot
         const bool byFunction = facesMode == 5 && (vertexValues || byCellFunction);
         const float span = fmax - fmin <= 1e-8f ? 1.0f : fmax - fmin;
 
-        allocateOrThrow(triangleVertices, size_t(count) * 3);
         allocateOrThrow(pickTable, size_t(triangles) * 2);
         if (byMaterial)
             allocateOrThrow(vertexColors, size_t(count) * 4);
         if (byFunction)
             allocateOrThrow(texCoords, size_t(count));
 
-        float *pv = triangleVertices.data();
         int *pick = pickTable.data();
         unsigned char *pc = vertexColors.data();
         float *pt = texCoords.data();
-        const double *xyz = vertices.data();
         int lastMaterial = 0;
         unsigned char rgba[4] = {0, 0, 0, 0};
         bool haveColor = false;
         forEachFanTriangle(faceList, faceCount, 3, [&](const int *r, int n, int c0, int c1,
                                                        int c2) {
             const int material = r[n], type = r[n + 1], cell = r[n + 2];
-            pv = putPoint(putPoint(putPoint(pv, xyz, c0), xyz, c1), xyz, c2);
             *pick++ = type;
             *pick++ = cell;
             if (byMaterial) {
@@ -359,7 +355,6 @@ int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smoot
         });
         triangleVertexCount = count;
         smoothNormals = smooth;
-        fillTriangleNormals();
     };
 
     // A step that fails leaves its own buffers empty.
@@ -389,6 +384,20 @@ void MeshClass::fillTriangleNormals()
 {
     const size_t count = size_t(triangleVertexCount);
     allocateOrThrow(triangleNormals, count * 3);
+    // Smoothing walks the faces the triangles were fanned from; faces changed since then
+    // leave the normals flat.
+    if (smoothNormals && 3 * fanTriangleCount(faceCount) == (long long)count) {
+        HeapArray<float> sums;
+        vertexNormalSums(sums);
+        float *out = triangleNormals.data();
+        forEachFanTriangle(faceList, faceCount, 3, [&](const int *, int, int c0, int c1, int c2) {
+            for (int c : {c0, c1, c2}) {
+                const float *sum = sums.data() + 3 * size_t(c);
+                out = std::copy(sum, sum + 3, out);
+            }
+        });
+        return;
+    }
     const float *pv = triangleVertices.data();
     float *pn = triangleNormals.data();
     for (size_t t = 0; t < count / 3; ++t, pv += 9) {
@@ -397,28 +406,22 @@ void MeshClass::fillTriangleNormals()
         for (int i = 0; i < 3; ++i, pn += 3)
             std::copy(normal, normal + 3, pn);
     }
-    // Smoothing walks the faces the triangles were fanned from; faces changed since then
-    // leave the normals flat.
-    if (!smoothNormals || 3 * fanTriangleCount(faceCount) != (long long)count)
-        return;
-    HeapArray<float> sums;
+}
+
+void MeshClass::vertexNormalSums(HeapArray<float> &sums) const
+{
     allocateOrThrow(sums, size_t(CountOfVertices) * 3);
-    size_t t = 0;
+    const double *xyz = vertices.data();
     forEachFanTriangle(faceList, faceCount, 3, [&](const int *, int, int c0, int c1, int c2) {
-        const float *normal = triangleNormals.data() + 9 * t++;
+        float corners[9], normal[3];
+        putPoint(putPoint(putPoint(corners, xyz, c0), xyz, c1), xyz, c2);
+        triangleNormal(corners, corners + 3, corners + 6, normal);
         for (int c : {c0, c1, c2})
             for (int a = 0; a < 3; ++a)
                 sums[3 * size_t(c) + a] += normal[a];
     });
     for (int v = 0; v < CountOfVertices; ++v)
         vec3Normalize(sums.data() + 3 * size_t(v));
-    float *out = triangleNormals.data();
-    forEachFanTriangle(faceList, faceCount, 3, [&](const int *, int, int c0, int c1, int c2) {
-        for (int c : {c0, c1, c2}) {
-            const float *sum = sums.data() + 3 * size_t(c);
-            out = std::copy(sum, sum + 3, out);
-        }
-    });
 }
 
 void MeshClass::clearTriangleArrays()
@@ -446,15 +449,9 @@ void MeshClass::clearViewPoints()
 
 int MeshClass::buildDeferredRenderData()
 {
-    // The triangles' coordinates and normals go once the faces' list holds them (see
-    // releaseCompiledRenderData).
-    int normals = restoreTriangleVertices();
-    if (normals == NO_ERROR && triangleVertexCount > 0 && triangleVertices
-        && triangleVertices.size() >= size_t(triangleVertexCount) * 3 && !triangleNormals)
-        normals = catchErrors("fillTriangleNormals", [this] {
-            fillTriangleNormals();
-            return NO_ERROR;
-        });
+    // Triangles that cannot be fanned from the faces are drawn from their arrays, normals
+    // made for them when missing.
+    const int normals = fansTriangles() ? NO_ERROR : restoreTriangleNormals();
     const int edges = edgesMode != 0 ? buildEdgeLines() : NO_ERROR;
     const int points = showPoints ? buildViewPoints() : NO_ERROR;
     return normals != NO_ERROR ? normals : edges != NO_ERROR ? edges : points;
@@ -462,11 +459,74 @@ int MeshClass::buildDeferredRenderData()
 
 void MeshClass::releaseCompiledRenderData()
 {
-    triangleNormals.clear();
     // The triangles can be fanned again from the faces only while those are the ones they
     // came from.
-    if (3 * fanTriangleCount(faceCount) == triangleVertexCount && vertices)
+    if (fansTriangles()) {
+        triangleNormals.clear();
         triangleVertices.clear();
+    }
+}
+
+bool MeshClass::fansTriangles() const
+{
+    return triangleVertexCount > 0 && vertices
+        && 3 * fanTriangleCount(faceCount) == triangleVertexCount;
+}
+
+int MeshClass::triangleBatchSize = 1 << 18;
+
+int MeshClass::fanTriangleBatches(const TriangleBatch &draw)
+{
+    if (!fansTriangles())
+        return NO_ERROR;
+    const int code = catchErrors("fanTriangleBatches", [&] {
+        HeapArray<float> sums, corners, normals;
+        if (smoothNormals)
+            vertexNormalSums(sums);
+        const int batch = std::max(triangleBatchSize, 1);
+        allocateOrThrow(corners, size_t(batch) * 9);
+        allocateOrThrow(normals, size_t(batch) * 9);
+        const double *xyz = vertices.data();
+        int inBatch = 0, first = 0;
+        forEachFanTriangle(faceList, faceCount, 3, [&](const int *, int, int c0, int c1, int c2) {
+            float *pv = corners.data() + 9 * size_t(inBatch);
+            float *pn = normals.data() + 9 * size_t(inBatch);
+            putPoint(putPoint(putPoint(pv, xyz, c0), xyz, c1), xyz, c2);
+            if (smoothNormals) {
+                for (int c : {c0, c1, c2})
+                    pn = std::copy(sums.data() + 3 * size_t(c), sums.data() + 3 * size_t(c) + 3, pn);
+            } else {
+                float normal[3];
+                triangleNormal(pv, pv + 3, pv + 6, normal);
+                for (int i = 0; i < 3; ++i)
+                    pn = std::copy(normal, normal + 3, pn);
+            }
+            if (++inBatch == batch) {
+                draw(corners.data(), normals.data(), first, 3 * inBatch);
+                first += 3 * inBatch;
+                inBatch = 0;
+            }
+        });
+        if (inBatch > 0)
+            draw(corners.data(), normals.data(), first, 3 * inBatch);
+        return NO_ERROR;
+    });
+    // Without memory for a batch no triangle is left, rather than a count nothing draws.
+    if (code != NO_ERROR)
+        clearTriangleArrays();
+    return code;
+}
+
+int MeshClass::restoreTriangleNormals()
+{
+    int code = restoreTriangleVertices();
+    if (code == NO_ERROR && triangleVertexCount > 0 && !triangleNormals
+        && triangleVertices.size() >= size_t(triangleVertexCount) * 3)
+        code = catchErrors("fillTriangleNormals", [this] {
+            fillTriangleNormals();
+            return NO_ERROR;
+        });
+    return code;
 }
 
 int MeshClass::restoreTriangleVertices()
