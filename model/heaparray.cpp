@@ -1,47 +1,149 @@
 #include "model/heaparray.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace heapstorage {
 
 namespace {
 
-// Blocks of a mebibyte and more get mappings of their own, whatever was freed before: glibc
-// otherwise raises this threshold after freeing a large block, and later large arrays then
-// come from the heap, where growing one copies it and calloc has to clear it.
-// The heap grows, and is trimmed back, in steps of 64 MiB: building and compiling a big model
-// makes and frees millions of small blocks (the GL driver's list compiler among them), and
-// handing that memory back to the system only to fault it in again cost more than the work.
+// Every block starts with this record; the data follow it, 16-byte aligned as malloc's are.
+struct Header {
+    size_t bytes;  // the data's size as asked for
+    size_t mapped; // length of the block's own mapping; 0 for a block from malloc
+};
+static_assert(sizeof(Header) == 16, "the data keep malloc's alignment");
+
+// Blocks of a mebibyte and more get mappings of their own: they come as fresh zero pages
+// (no clearing), large ones on huge pages (see adviseHugeMapping), and grow by remapping
+// their pages rather than copying them, whatever the heap has free.
+constexpr size_t mappedFrom = size_t(1) << 20;
+
+// The heap serves everything else: the many small and middle-sized blocks that building and
+// compiling a big model makes and frees (the GL driver's list compiler makes and frees
+// buffers of some megabytes for every few hundred thousand vertices). Blocks up to glibc's
+// largest threshold stay in the heap, and up to 128 MiB of freed memory stays at its top,
+// so that memory is used again where it was already faulted in instead of being handed
+// back to the system and faulted in afresh: on a virtual machine a fault of a fresh page
+// costs more than the work done in it.
 void tuneMalloc()
 {
 #ifdef M_MMAP_THRESHOLD
-    static const bool tuned = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1
-                              && mallopt(M_TOP_PAD, 64 << 20) == 1;
+    static const bool tuned = mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1
+                              && mallopt(M_TRIM_THRESHOLD, 128 << 20) == 1;
     (void)tuned;
 #endif
+}
+
+size_t pageRounded(size_t bytes)
+{
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
+// Header plus `bytes`, 0 when that does not fit.
+size_t withHeader(size_t bytes)
+{
+    return bytes > SIZE_MAX - sizeof(Header) - (size_t(1) << 16) ? 0 : bytes + sizeof(Header);
+}
+
+Header *headerOf(void *p)
+{
+    return reinterpret_cast<Header *>(static_cast<char *>(p) - sizeof(Header));
+}
+
+void *dataOf(Header *h)
+{
+    return reinterpret_cast<char *>(h) + sizeof(Header);
+}
+
+void *mapBlock(size_t bytes)
+{
+    const size_t length = pageRounded(withHeader(bytes));
+    void *m = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED)
+        return nullptr;
+    adviseHugeMapping(m, length);
+    Header *h = static_cast<Header *>(m);
+    h->bytes = bytes;
+    h->mapped = length;
+    return dataOf(h);
+}
+
+void *heapBlock(size_t bytes, bool zeroed)
+{
+    const size_t total = withHeader(bytes);
+    Header *h = static_cast<Header *>(zeroed ? std::calloc(1, total) : std::malloc(total));
+    if (!h)
+        return nullptr;
+    adviseHugePages(h, total);
+    h->bytes = bytes;
+    h->mapped = 0;
+    return dataOf(h);
 }
 
 } // namespace
 
 void *allocate(size_t bytes, bool zeroed)
 {
-    if (bytes == 0)
+    if (bytes == 0 || withHeader(bytes) == 0)
         return nullptr;
     tuneMalloc();
-    void *p = zeroed ? std::calloc(1, bytes) : std::malloc(bytes);
-    adviseHugePages(p, bytes);
-    return p;
+    if (bytes >= mappedFrom)
+        return mapBlock(bytes);
+    return heapBlock(bytes, zeroed);
 }
 
 void *reallocate(void *p, size_t bytes)
 {
-    if (bytes == 0)
+    if (bytes == 0 || withHeader(bytes) == 0)
         return nullptr;
+    if (!p)
+        return allocate(bytes, false);
     tuneMalloc();
-    void *q = std::realloc(p, bytes);
-    adviseHugePages(q, bytes);
-    return q;
+    Header *h = headerOf(p);
+    if (h->mapped != 0) {
+        // A mapped block stays mapped, smaller or larger; the kernel moves its pages.
+        const size_t length = pageRounded(withHeader(bytes));
+        void *m = mremap(h, h->mapped, length, MREMAP_MAYMOVE);
+        if (m == MAP_FAILED)
+            return nullptr;
+        adviseHugeMapping(m, length);
+        h = static_cast<Header *>(m);
+        h->bytes = bytes;
+        h->mapped = length;
+        return dataOf(h);
+    }
+    if (bytes >= mappedFrom) {
+        void *q = mapBlock(bytes);
+        if (!q)
+            return nullptr;
+        std::memcpy(q, p, h->bytes < bytes ? h->bytes : bytes);
+        std::free(h);
+        return q;
+    }
+    Header *q = static_cast<Header *>(std::realloc(h, withHeader(bytes)));
+    if (!q)
+        return nullptr;
+    adviseHugePages(q, withHeader(bytes));
+    q->bytes = bytes;
+    return dataOf(q);
+}
+
+void release(void *p)
+{
+    if (!p)
+        return;
+    Header *h = headerOf(p);
+    if (h->mapped != 0)
+        munmap(h, h->mapped);
+    else
+        std::free(h);
 }
 
 } // namespace heapstorage

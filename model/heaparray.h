@@ -18,14 +18,17 @@
 namespace heapstorage {
 
 // Large arrays are asked to live on huge pages where the system offers them (transparent
-// huge pages in "madvise" mode): one fault then maps 2 MiB instead of 4 KiB.
+// huge pages in "madvise" mode): one fault then maps 2 MiB instead of 4 KiB. The first is
+// for a block from malloc, the second for a whole mapping of the program's own.
 void adviseHugePages(void *p, size_t bytes);
+void adviseHugeMapping(void *mapping, size_t length);
 
-// Blocks of plain values come from malloc, calloc and realloc: calloc of a large block gets
-// fresh zero pages without a memset, and realloc grows a large block by remapping its pages
-// rather than copying them.
+// Blocks of plain values: small ones come from the heap, large ones from mappings of their
+// own, which start as fresh zero pages without clearing and grow by remapping their pages
+// rather than copying them. Blocks are given back with release, and only with it.
 void *allocate(size_t bytes, bool zeroed);
 void *reallocate(void *p, size_t bytes);
+void release(void *p);
 
 } // namespace heapstorage
 
@@ -88,7 +91,7 @@ public:
     void clear()
     {
         if constexpr (plain)
-            std::free(p);
+            heapstorage::release(p);
         else
             delete[] p;
         p = nullptr;

@@ -14,6 +14,7 @@ namespace {
 
 // Below this a block is not worth a huge page.
 constexpr size_t hugeThreshold = size_t(8) << 20;
+constexpr size_t hugePage = size_t(2) << 20;
 
 } // namespace
 
@@ -34,6 +35,18 @@ void adviseHugePages(void *p, size_t bytes)
 #else
     (void)p;
     (void)bytes;
+#endif
+}
+
+void adviseHugeMapping(void *mapping, size_t length)
+{
+#ifdef MADV_HUGEPAGE
+    // A mapping of its own splits nothing, so one huge page's worth is enough.
+    if (mapping && length >= hugePage)
+        madvise(mapping, length, MADV_HUGEPAGE);
+#else
+    (void)mapping;
+    (void)length;
 #endif
 }
 

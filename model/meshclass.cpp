@@ -96,10 +96,14 @@ bool MeshClass::checkIndices() const
         const size_t count = size_t(nodesOf(t)) * size_t(cellCount[t]);
         if (!cellVertices || cellVertices[t].size() < count)
             return true;
+        // Negative indices turn into huge unsigned ones, so one maximum over the whole
+        // array (a loop without exits, which vectorises) answers for both bounds.
         const int *ids = cellVertices[t].data();
+        unsigned largest = 0;
         for (size_t i = 0; i < count; ++i)
-            if (ids[i] < 0 || ids[i] >= CountOfVertices)
-                return true;
+            largest = std::max(largest, unsigned(ids[i]));
+        if (CountOfVertices <= 0 || largest >= unsigned(CountOfVertices))
+            return true;
     }
     return false;
 }

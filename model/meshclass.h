@@ -44,8 +44,10 @@ public:
     int restoreTriangleNormals();
     bool fansTriangles() const override;
     int fanTriangleBatches(const TriangleBatch &draw) override;
-    // Triangles in one batch handed to the faces' list: a few megabytes of corners and
-    // normals, large enough that the list's own bookkeeping per batch stays small.
+    // Triangles in one batch handed to the faces' list: large enough that the list's own
+    // bookkeeping per batch stays small, small enough that what the GL driver's list
+    // compiler allocates for a batch (some megabytes) is used again from the heap for the
+    // next one.
     static int triangleBatchSize;
     // The view points now, whether shown or not (point picking reads them).
     int buildViewPoints();

@@ -115,6 +115,26 @@ private slots:
         QCOMPARE(a[9], int(9 ^ 0x5a5a));
     }
 
+    // A large block has a mapping of its own, advised onto huge pages, that holds the whole
+    // block as it grows and goes when the block is freed.
+    void largeBlocksHaveTheirOwnMapping()
+    {
+        HeapArray<int> a;
+        QVERIFY(a.allocate(size_t(3) << 20));
+        for (const size_t count : {size_t(3) << 20, size_t(9) << 20}) {
+            QVERIFY(a.resize(count));
+            a[count - 1] = 7;
+            const Mapping m = mappingOf(a.data());
+            QVERIFY(m.found);
+            QVERIFY(m.end >= quintptr(a.data() + count));
+            if (QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
+                QVERIFY2(m.hugePages, "the block's mapping is not advised");
+        }
+        const void *freed = a.data();
+        a.clear();
+        QVERIFY(!mappingOf(freed).found);
+    }
+
     // Huge-page advice covers a large block's whole mapping: advice on a part of it would
     // split the mapping, which realloc then cannot remap, so every growth would copy it.
     void hugePageAdviceKeepsOneMapping()

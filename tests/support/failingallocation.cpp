@@ -41,3 +41,8 @@ void *heapstorage::reallocate(void *p, std::size_t bytes)
         return nullptr;
     return std::realloc(p, bytes);
 }
+
+void heapstorage::release(void *p)
+{
+    std::free(p);
+}

@@ -473,7 +473,7 @@ bool MeshClass::fansTriangles() const
         && 3 * fanTriangleCount(faceCount) == triangleVertexCount;
 }
 
-int MeshClass::triangleBatchSize = 1 << 18;
+int MeshClass::triangleBatchSize = 1 << 16;
 
 int MeshClass::fanTriangleBatches(const TriangleBatch &draw)
 {
