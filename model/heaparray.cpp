@@ -135,6 +135,13 @@ void *reallocate(void *p, size_t bytes)
     return dataOf(q);
 }
 
+void returnFreeHeap()
+{
+#ifdef M_TRIM_THRESHOLD
+    malloc_trim(0);
+#endif
+}
+
 void release(void *p)
 {
     if (!p)

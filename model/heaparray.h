@@ -29,6 +29,9 @@ void adviseHugeMapping(void *mapping, size_t length);
 void *allocate(size_t bytes, bool zeroed);
 void *reallocate(void *p, size_t bytes);
 void release(void *p);
+// Hands the heap's free memory back to the system, once a big piece of work that keeps
+// what it frees for itself is done.
+void returnFreeHeap();
 
 } // namespace heapstorage
 

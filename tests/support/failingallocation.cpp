@@ -46,3 +46,5 @@ void heapstorage::release(void *p)
 {
     std::free(p);
 }
+
+void heapstorage::returnFreeHeap() {}

@@ -144,6 +144,8 @@ void BasicClass::compileLists(int funcIndex, const double *points, int pointCoun
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     releaseCompiledRenderData();
+    // What the list compiler kept in the heap for its next batch is not needed any more.
+    heapstorage::returnFreeHeap();
 }
 
 void BasicClass::drawBlock(ColorMapClass &colorMap, int funcIndex, const ViewSettings &settings)

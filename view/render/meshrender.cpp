@@ -378,34 +378,47 @@ int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smoot
     return code != NO_ERROR ? code : buildDeferredRenderData();
 }
 
+namespace {
+
+// Writes the normals of one triangle's three corners (x, y, z floats at `corners`): the
+// triangle's own, or with `sums` the normalised sums of its vertices c0, c1 and c2.
+float *putCornerNormals(float *out, const float *corners, const float *sums, int c0, int c1,
+                        int c2)
+{
+    if (sums) {
+        for (int c : {c0, c1, c2})
+            out = std::copy(sums + 3 * size_t(c), sums + 3 * size_t(c) + 3, out);
+        return out;
+    }
+    float normal[3];
+    triangleNormal(corners, corners + 3, corners + 6, normal);
+    for (int i = 0; i < 3; ++i)
+        out = std::copy(normal, normal + 3, out);
+    return out;
+}
+
+} // namespace
+
 // One normal per triangle corner: the triangle's own, or with smoothNormals the normalised
 // sum of the normals of the triangles around the corner's vertex.
 void MeshClass::fillTriangleNormals()
 {
-    const size_t count = size_t(triangleVertexCount);
-    allocateOrThrow(triangleNormals, count * 3);
+    allocateOrThrow(triangleNormals, size_t(triangleVertexCount) * 3);
+    const float *pv = triangleVertices.data();
+    float *pn = triangleNormals.data();
     // Smoothing walks the faces the triangles were fanned from; faces changed since then
     // leave the normals flat.
-    if (smoothNormals && 3 * fanTriangleCount(faceCount) == (long long)count) {
+    if (smoothNormals && fansTriangles()) {
         HeapArray<float> sums;
         vertexNormalSums(sums);
-        float *out = triangleNormals.data();
         forEachFanTriangle(faceList, faceCount, 3, [&](const int *, int, int c0, int c1, int c2) {
-            for (int c : {c0, c1, c2}) {
-                const float *sum = sums.data() + 3 * size_t(c);
-                out = std::copy(sum, sum + 3, out);
-            }
+            pn = putCornerNormals(pn, pv, sums.data(), c0, c1, c2);
+            pv += 9;
         });
         return;
     }
-    const float *pv = triangleVertices.data();
-    float *pn = triangleNormals.data();
-    for (size_t t = 0; t < count / 3; ++t, pv += 9) {
-        float normal[3];
-        triangleNormal(pv, pv + 3, pv + 6, normal);
-        for (int i = 0; i < 3; ++i, pn += 3)
-            std::copy(normal, normal + 3, pn);
-    }
+    for (int t = 0; t < triangleVertexCount / 3; ++t, pv += 9)
+        pn = putCornerNormals(pn, pv, nullptr, 0, 0, 0);
 }
 
 void MeshClass::vertexNormalSums(HeapArray<float> &sums) const
@@ -480,7 +493,7 @@ int MeshClass::fanTriangleBatches(const TriangleBatch &draw)
     if (!fansTriangles())
         return NO_ERROR;
     const int code = catchErrors("fanTriangleBatches", [&] {
-        HeapArray<float> sums, corners, normals;
+        HeapArray<float> sums, corners, normals; // sums stay null without smoothing
         if (smoothNormals)
             vertexNormalSums(sums);
         const int batch = std::max(triangleBatchSize, 1);
@@ -492,15 +505,7 @@ int MeshClass::fanTriangleBatches(const TriangleBatch &draw)
             float *pv = corners.data() + 9 * size_t(inBatch);
             float *pn = normals.data() + 9 * size_t(inBatch);
             putPoint(putPoint(putPoint(pv, xyz, c0), xyz, c1), xyz, c2);
-            if (smoothNormals) {
-                for (int c : {c0, c1, c2})
-                    pn = std::copy(sums.data() + 3 * size_t(c), sums.data() + 3 * size_t(c) + 3, pn);
-            } else {
-                float normal[3];
-                triangleNormal(pv, pv + 3, pv + 6, normal);
-                for (int i = 0; i < 3; ++i)
-                    pn = std::copy(normal, normal + 3, pn);
-            }
+            putCornerNormals(pn, pv, sums.data(), c0, c1, c2);
             if (++inBatch == batch) {
                 draw(corners.data(), normals.data(), first, 3 * inBatch);
                 first += 3 * inBatch;
