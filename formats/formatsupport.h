@@ -213,6 +213,13 @@ public:
         allocateOrThrow(mesh.cellVertices, CELL_TYPE_COUNT);
     }
 
+    // Makes room for `count` cells of n corners at once, for a reader that knows how many
+    // follow; the count must already be bounded by what the rest of the file can hold.
+    void reserve(int n, size_t count)
+    {
+        reserveOrThrow(mesh.cellVertices[n], count * size_t(n));
+    }
+
     // Appends a cell of n corners (1..100) and returns where its indices go.
     int *append(int n)
     {

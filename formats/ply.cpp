@@ -61,6 +61,7 @@ void readPlyMesh(LineReader &in, int &counter, MeshClass &mesh)
     }
 
     CornerCellTable cells(mesh);
+    const qint64 bytesForFaces = in.bytesLeft();
     for (qint64 c = 0; c < faceCount; ++c) {
         readNextLine(in, line, counter);
         SpaceFields fields(line);
@@ -68,6 +69,10 @@ void readPlyMesh(LineReader &in, int &counter, MeshClass &mesh)
         need(fields.nextInt(n), ERROR_UNEXPECTED_END);
         need(n <= CELL_MAX_POLYGON, ERROR_PRIMITIVE_TYPE);
         need(n >= 1, ERROR_FACE_POINTS);
+        // Faces are mostly alike: room for as many as the header says, and the rest of the
+        // file can hold, of the first one's kind.
+        if (c == 0)
+            cells.reserve(n, size_t(std::min(faceCount, recordsThatFit(bytesForFaces, 2 * (n + 1)))));
         int *corners = cells.append(n);
         for (int k = 0; k < n; ++k)
             need(fields.nextInt(corners[k]), ERROR_UNEXPECTED_END);
