@@ -117,6 +117,8 @@ public:
     int edgeLinePointCount;
     HeapArray<int> borderEdges;            // two vertex indices per edge
     int borderEdgeCount;                   // number of indices
+    // Meshes make their triangles' coordinates and normals only when asked
+    // (restoreTriangleVertices): their faces' list is compiled from the faces in batches.
     HeapArray<float> triangleVertices;     // x, y, z; three per triangle
     int triangleVertexCount;
     HeapArray<float> triangleNormals;      // x, y, z per triangle vertex

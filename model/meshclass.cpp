@@ -47,7 +47,7 @@ void MeshClass::resetMesh()
         selFaceList[n].clear();
     }
     std::fill(typeShown, typeShown + CELL_TYPE_COUNT, true);
-    edgeLinesDeferred = viewPointsDeferred = smoothNormals = false;
+    edgeLinesDeferred = viewPointsDeferred = smoothNormals = pickTableWanted = false;
 }
 
 void MeshClass::releaseMesh()
@@ -85,6 +85,7 @@ MeshClass *MeshClass::clone() const
     out->edgeLinesDeferred = edgeLinesDeferred;
     out->viewPointsDeferred = viewPointsDeferred;
     out->smoothNormals = smoothNormals;
+    out->pickTableWanted = pickTableWanted;
     return ok ? out.release() : nullptr;
 }
 

@@ -29,7 +29,8 @@ public:
 
     // --- render data of the visible faces ---
     int buildVisibleFaces(const QList<int> &materials);
-    // Builds the triangles' pick table, colours and texture coordinates. Their coordinates
+    // Builds the triangles' colours and texture coordinates, and their pick table once an
+    // element pick asked for it (buildPickTable). Their coordinates
     // and normals are not held: the faces' list is compiled from the faces in batches
     // (fanTriangleBatches), and picking and isolines ask for the coordinates when they need
     // them (restoreTriangleVertices). The edge lines and view points are built only when
@@ -51,6 +52,10 @@ public:
     static int triangleBatchSize;
     // The view points now, whether shown or not (point picking reads them).
     int buildViewPoints();
+    // The pick table now, and from then on with every rebuild of the triangles: element
+    // picking and what reads a picked cell use it, and until a first element pick nothing
+    // does.
+    int buildPickTable();
     // The number of distinct sides of the visible faces, built or not; -1 without memory.
     long long edgeCount() const;
     // True when either step failed.
@@ -112,6 +117,7 @@ public:
     // Set while the edge lines or view points lag behind the faces they are built from.
     bool edgeLinesDeferred;
     bool viewPointsDeferred;
+    bool pickTableWanted; // an element pick asked for the pick table
     bool smoothNormals; // the triangle normals are averaged over each vertex's triangles
 
 private:
@@ -122,6 +128,7 @@ private:
     void clearTriangleArrays();
     void clearEdgeLines();
     void clearViewPoints();
+    void fillPickTable();
     void resetMesh();
     void releaseMesh();
 };

@@ -185,9 +185,13 @@ private slots:
         QCOMPARE(m.triangleVertexCount, triangleVertices);
         QCOMPARE(m.edgeLinePointCount, edgePoints);
         QCOMPARE(m.viewPointCount, viewPoints);
+        // The coordinates, normals and pick table wait until something asks for them, and
+        // then fill the count; the pick table is rebuilt with the triangles from then on.
+        QVERIFY(!m.triangleVertices && !m.triangleNormals && !m.pickTable);
+        QCOMPARE(m.buildPickTable(), 0);
         QCOMPARE(m.pickTable.size(), size_t(2 * triangleVertices / 3));
-        // The coordinates wait until something asks for them, and then fill the count.
-        QVERIFY(!m.triangleVertices && !m.triangleNormals);
+        QVERIFY(!m.buildView(materials, 0, 0, 0, false, 0));
+        QCOMPARE(m.pickTable.size(), size_t(2 * triangleVertices / 3));
         QCOMPARE(m.fansTriangles(), triangleVertices > 0);
         QCOMPARE(m.restoreTriangleNormals(), 0);
         QCOMPARE(m.triangleVertices.size(), size_t(3 * triangleVertices));
@@ -214,6 +218,7 @@ private slots:
         QCOMPARE(m.buildView({}, 0, 0, 0, false, 0), false);
         QCOMPARE(m.faceCount[5], 1);
         QCOMPARE(m.restoreTriangleVertices(), 0);
+        QCOMPARE(m.buildPickTable(), 0);
         // Corner v lies at x = v.
         const int fan[3][3] = {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}};
         for (int t = 0; t < 3; ++t) {
@@ -231,6 +236,7 @@ private slots:
         m.facesMode = 4;
         m.opacity = 0.5;
         QCOMPARE(m.buildView({}, 0, 0, 0, false, 0), false);
+        QCOMPARE(m.buildPickTable(), 0);
         QCOMPARE(m.vertexColors.size(), size_t(4 * 24));
         for (int t = 0; t < 8; ++t) {
             unsigned char expected[4];
@@ -286,6 +292,7 @@ private slots:
             return;
         const float span = fmax - fmin <= 1e-8f ? 1.0f : fmax - fmin;
         QCOMPARE(m.restoreTriangleVertices(), 0);
+        QCOMPARE(m.buildPickTable(), 0);
         for (int t = 0; t < m.triangleVertexCount / 3; ++t)
             for (int v = 0; v < 3; ++v) {
                 const int number = vertexAt(m, m.triangleVertices.data() + 9 * t + 3 * v);

@@ -316,13 +316,11 @@ int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smoot
         const bool byFunction = facesMode == 5 && (vertexValues || byCellFunction);
         const float span = fmax - fmin <= 1e-8f ? 1.0f : fmax - fmin;
 
-        allocateOrThrow(pickTable, size_t(triangles) * 2);
         if (byMaterial)
             allocateOrThrow(vertexColors, size_t(count) * 4);
         if (byFunction)
             allocateOrThrow(texCoords, size_t(count));
 
-        int *pick = pickTable.data();
         unsigned char *pc = vertexColors.data();
         float *pt = texCoords.data();
         int lastMaterial = 0;
@@ -331,8 +329,6 @@ int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smoot
         forEachFanTriangle(faceList, faceCount, 3, [&](const int *r, int n, int c0, int c1,
                                                        int c2) {
             const int material = r[n], type = r[n + 1], cell = r[n + 2];
-            *pick++ = type;
-            *pick++ = cell;
             if (byMaterial) {
                 if (!haveColor || material != lastMaterial) {
                     indexColor(material + 1, float(opacity), rgba);
@@ -355,6 +351,8 @@ int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smoot
         });
         triangleVertexCount = count;
         smoothNormals = smooth;
+        if (pickTableWanted)
+            fillPickTable();
     };
 
     // A step that fails leaves its own buffers empty.
@@ -520,6 +518,29 @@ int MeshClass::fanTriangleBatches(const TriangleBatch &draw)
     if (code != NO_ERROR)
         clearTriangleArrays();
     return code;
+}
+
+int MeshClass::buildPickTable()
+{
+    pickTableWanted = true;
+    if (pickTable || !fansTriangles())
+        return NO_ERROR;
+    return catchErrors("buildPickTable", [this] {
+        fillPickTable();
+        return NO_ERROR;
+    });
+}
+
+// One pair (cell type, cell index) per fan triangle, in the order the triangles are drawn.
+void MeshClass::fillPickTable()
+{
+    pickTable.clear();
+    allocateOrThrow(pickTable, size_t(triangleVertexCount / 3) * 2);
+    int *pick = pickTable.data();
+    forEachFanTriangle(faceList, faceCount, 3, [&](const int *r, int n, int, int, int) {
+        *pick++ = r[n + 1];
+        *pick++ = r[n + 2];
+    });
 }
 
 int MeshClass::restoreTriangleNormals()
@@ -733,6 +754,7 @@ int MeshClass::buildSelectedFaceBuffers()
 
 void MeshClass::drawPickedCell(int triangle)
 {
+    buildPickTable();
     // A pick made before the triangles were last rebuilt may point past them.
     if (triangle < 0 || size_t(triangle) >= pickTable.size() / 2)
         return;

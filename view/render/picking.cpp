@@ -84,12 +84,15 @@ void ModelClass::pickElements(int x, int y, int mode, const int viewport[4], boo
                               bool deselect)
 {
     // Points are picked among the view points, which meshes build only once asked, and
-    // elements among the drawn triangles, whose coordinates go once compiled.
+    // elements among the drawn triangles, whose coordinates go once compiled and whose
+    // cells the pick table, built on the first element pick, names.
     for (auto &mesh : meshes) {
-        if (mode == 1)
+        if (mode == 1) {
             mesh->buildViewPoints();
-        else
+        } else {
             mesh->restoreTriangleVertices();
+            mesh->buildPickTable();
+        }
     }
     std::vector<GLuint> buffer(SELECT_BUFFER_SIZE);
     glSelectBuffer(SELECT_BUFFER_SIZE, buffer.data());
