@@ -20,7 +20,7 @@ struct Header {
 static_assert(sizeof(Header) == 16, "the data keep malloc's alignment");
 
 // Blocks of a mebibyte and more get mappings of their own: they come as fresh zero pages
-// (no clearing), large ones on huge pages (see adviseHugeMapping), and grow by remapping
+// (no clearing), large ones on huge pages (see adviseHugePages), and grow by remapping
 // their pages rather than copying them, whatever the heap has free.
 constexpr size_t mappedFrom = size_t(1) << 20;
 
@@ -37,6 +37,21 @@ void tuneMalloc()
     static const bool tuned = mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1
                               && mallopt(M_TRIM_THRESHOLD, 128 << 20) == 1;
     (void)tuned;
+#endif
+}
+
+// A block's own mapping is asked to live on huge pages where the system offers them
+// (transparent huge pages in "madvise" mode): one fault then maps 2 MiB instead of 4 KiB.
+// The advice covers the whole mapping, so it splits nothing; it is only a hint, so its result
+// is of no concern.
+void adviseHugePages(void *mapping, size_t length)
+{
+#ifdef MADV_HUGEPAGE
+    if (length >= (size_t(2) << 20))
+        madvise(mapping, length, MADV_HUGEPAGE);
+#else
+    (void)mapping;
+    (void)length;
 #endif
 }
 
@@ -62,17 +77,24 @@ void *dataOf(Header *h)
     return reinterpret_cast<char *>(h) + sizeof(Header);
 }
 
-void *mapBlock(size_t bytes)
+// The data of a block in mapping m (MAP_FAILED for none) of `length` bytes.
+void *placeMapped(void *m, size_t length, size_t bytes)
 {
-    const size_t length = pageRounded(withHeader(bytes));
-    void *m = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (m == MAP_FAILED)
         return nullptr;
-    adviseHugeMapping(m, length);
+    adviseHugePages(m, length);
     Header *h = static_cast<Header *>(m);
     h->bytes = bytes;
     h->mapped = length;
     return dataOf(h);
+}
+
+void *mapBlock(size_t bytes)
+{
+    const size_t length = pageRounded(withHeader(bytes));
+    return placeMapped(mmap(nullptr, length, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0),
+                       length, bytes);
 }
 
 void *heapBlock(size_t bytes, bool zeroed)
@@ -81,7 +103,6 @@ void *heapBlock(size_t bytes, bool zeroed)
     Header *h = static_cast<Header *>(zeroed ? std::calloc(1, total) : std::malloc(total));
     if (!h)
         return nullptr;
-    adviseHugePages(h, total);
     h->bytes = bytes;
     h->mapped = 0;
     return dataOf(h);
@@ -110,14 +131,7 @@ void *reallocate(void *p, size_t bytes)
     if (h->mapped != 0) {
         // A mapped block stays mapped, smaller or larger; the kernel moves its pages.
         const size_t length = pageRounded(withHeader(bytes));
-        void *m = mremap(h, h->mapped, length, MREMAP_MAYMOVE);
-        if (m == MAP_FAILED)
-            return nullptr;
-        adviseHugeMapping(m, length);
-        h = static_cast<Header *>(m);
-        h->bytes = bytes;
-        h->mapped = length;
-        return dataOf(h);
+        return placeMapped(mremap(h, h->mapped, length, MREMAP_MAYMOVE), length, bytes);
     }
     if (bytes >= mappedFrom) {
         void *q = mapBlock(bytes);
@@ -130,7 +144,6 @@ void *reallocate(void *p, size_t bytes)
     Header *q = static_cast<Header *>(std::realloc(h, withHeader(bytes)));
     if (!q)
         return nullptr;
-    adviseHugePages(q, withHeader(bytes));
     q->bytes = bytes;
     return dataOf(q);
 }

@@ -17,12 +17,6 @@
 // Copies are explicit (copyFrom / copy) because block arrays are large.
 namespace heapstorage {
 
-// Large arrays are asked to live on huge pages where the system offers them (transparent
-// huge pages in "madvise" mode): one fault then maps 2 MiB instead of 4 KiB. The first is
-// for a block from malloc, the second for a whole mapping of the program's own.
-void adviseHugePages(void *p, size_t bytes);
-void adviseHugeMapping(void *mapping, size_t length);
-
 // Blocks of plain values: small ones come from the heap, large ones from mappings of their
 // own, which start as fresh zero pages without clearing and grow by remapping their pages
 // rather than copying them. Blocks are given back with release, and only with it.

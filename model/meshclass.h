@@ -30,12 +30,12 @@ public:
     // --- render data of the visible faces ---
     int buildVisibleFaces(const QList<int> &materials);
     // Builds the triangles' colours and texture coordinates, and their pick table once an
-    // element pick asked for it (buildPickTable). Their coordinates
-    // and normals are not held: the faces' list is compiled from the faces in batches
-    // (fanTriangleBatches), and picking and isolines ask for the coordinates when they need
-    // them (restoreTriangleVertices). The edge lines and view points are built only when
-    // the block draws them (edgesMode, showPoints), and otherwise once
-    // buildDeferredRenderData is asked to.
+    // element pick asked for it (buildPickTable). Their coordinates and normals are not
+    // held: the faces' list is compiled from the faces in batches (fanTriangleBatches), and
+    // picking and isolines ask for the coordinates when they need them
+    // (restoreTriangleVertices). The edge lines and view points are built only when the
+    // block draws them (edgesMode, showPoints), and otherwise once buildDeferredRenderData
+    // is asked to.
     int buildFaceBuffers(int function, float fmin, float fmax, bool smooth, int functionKind);
     int buildDeferredRenderData() override;
     // Coordinates made for picking or isolines are dropped again once the lists are compiled.

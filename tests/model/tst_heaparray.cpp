@@ -3,7 +3,6 @@
 #include <QtTest>
 
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -133,24 +132,6 @@ private slots:
         const void *freed = a.data();
         a.clear();
         QVERIFY(!mappingOf(freed).found);
-    }
-
-    // Huge-page advice covers a large block's whole mapping: advice on a part of it would
-    // split the mapping, which realloc then cannot remap, so every growth would copy it.
-    void hugePageAdviceKeepsOneMapping()
-    {
-        if (!QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
-            QSKIP("the system has no transparent huge pages");
-        for (const size_t bytes : {size_t(24) << 20, (size_t(40) << 20) + 4080}) {
-            char *p = static_cast<char *>(std::malloc(bytes));
-            QVERIFY(p);
-            heapstorage::adviseHugePages(p, bytes);
-            const Mapping m = mappingOf(p);
-            QVERIFY2(m.found, "no mapping holds the block");
-            QVERIFY2(m.end >= quintptr(p + bytes), "the advice split the block's mapping");
-            QVERIFY2(m.hugePages, "the block's mapping is not advised");
-            std::free(p);
-        }
     }
 
     // A count whose bytes do not fit is refused and leaves the array as it was.

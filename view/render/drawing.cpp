@@ -118,8 +118,10 @@ void BasicClass::compileLists(int funcIndex, const double *points, int pointCoun
         glNewList(listBase + 2, GL_COMPILE);
         // A block that fans its triangles hands them over in batches, so the whole array of
         // corners and normals never exists beside the list that holds them.
-        const int fanCode = fanned ? fanTriangleBatches(drawTriangles) : NO_ERROR;
-        if (!fanned)
+        int fanCode = NO_ERROR;
+        if (fanned)
+            fanCode = fanTriangleBatches(drawTriangles);
+        else
             drawTriangles(triangleVertices.data(), normals ? triangleNormals.data() : nullptr, 0,
                           triangleVertexCount);
         glEndList();
