@@ -266,7 +266,7 @@ int ModelClass::initResultModel(ModelClass *result, ModelClass *source, int list
     result->clipPlane->fitToBox(result->bboxMin, result->bboxMax);
     result->clipPlane->copyTransform(*result->transform);
     result->rebuildColors = true;
-    result->planeI = result->planeJ = result->planeK = -1;
+    result->clearPlanes();
     result->buildDisplayLists();
     return 0;
 }

@@ -223,7 +223,7 @@ void ModelClass::changeMaterial(int mode, int oldMaterial, int newMaterial)
     }
     prepareData();
     rebuildColors = true;
-    planeI = planeJ = planeK = -1;
+    clearPlanes();
     buildDisplayLists();
 }
 

@@ -19,6 +19,7 @@ GridClass::~GridClass()
 void GridClass::reset()
 {
     resetBase();
+    drawnPlanes = TrianglePlanes();
 }
 
 void GridClass::release()
@@ -42,6 +43,7 @@ GridClass *GridClass::clone() const
     out->I = I;
     out->J = J;
     out->K = K;
+    out->drawnPlanes = drawnPlanes;
     ok &= copyTable(out->cellFuncs, cellFuncs);
     return ok ? out.release() : nullptr;
 }

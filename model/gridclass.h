@@ -67,7 +67,24 @@ public:
     bool hasLatticeShape() const;
     // The cell layer along an axis of n vertices that vertex plane p belongs to.
     static int cellLayer(int p, int n);
+    // Whether p is a plane of an axis of n vertices (0 .. n - 1); any other index, like -1,
+    // is no plane on that axis.
+    static bool validPlane(int p, int n) { return p >= 0 && p < n; }
     void drawCell(int i, int j, int k) const;
+
+    // What the triangles are made of: the outer faces, or the slices at the planes i, j, k
+    // as they were asked for (an index outside its axis is no plane of this grid). The
+    // triangles, their normals and their colour-map coordinates are all written by one walk
+    // over these planes.
+    struct TrianglePlanes {
+        bool slices = false;
+        int i = -1;
+        int j = -1;
+        int k = -1;
+    };
+    const TrianglePlanes &trianglePlanes() const { return drawnPlanes; }
+    // Whether two sets of planes give this grid the same triangles.
+    bool samePlanes(const TrianglePlanes &a, const TrianglePlanes &b) const;
 
     // --- IJK slices ---
     // Triangles, normals and view points of the slices i = pi, j = pj, k = pk in place of
@@ -112,8 +129,16 @@ public:
 
 private:
     void releaseGrid();
+    // Replaces the triangles and their normals with those of `planes`; drops the colour-map
+    // coordinates, which belong to the triangles they were made for.
+    int buildTriangles(const TrianglePlanes &planes, const char *function);
+    // Colour-map coordinates of the triangles, only when they are made of `planes`.
+    int buildTexCoords(const TrianglePlanes &planes, int function, float fmin, float fmax,
+                       int functionKind);
     // Fills the view points with the vertices that `walk` passes to the step it is given, in
     // that order and at most `count` of them; throws a failure's code with them cleared.
     void fillViewPoints(long long count,
                         const std::function<void(const std::function<void(int, int, int)> &)> &walk);
+
+    TrianglePlanes drawnPlanes;
 };

@@ -146,7 +146,7 @@ void ModelClass::setOpacity(bool transparentOn, double value)
     // Material colours carry their alpha in the vertex colours: rebuild them.
     if (facesMode == 4 && !meshes.empty()) {
         rebuildColors = true;
-        planeI = planeJ = planeK = -1;
+        clearPlanes();
         buildDisplayLists();
     }
 }
@@ -228,6 +228,25 @@ void widenRanges(HeapArray<float> &lo, HeapArray<float> &hi, QVector<bool> &seen
 }
 
 } // namespace
+
+void ModelClass::clearPlanes()
+{
+    planeI = planeJ = planeK = -1;
+}
+
+void ModelClass::drawnPlanes(int &i, int &j, int &k) const
+{
+    i = j = k = -1;
+    for (const auto &grid : grids) {
+        const GridClass::TrianglePlanes &planes = grid->trianglePlanes();
+        if (planes.slices) {
+            i = planes.i;
+            j = planes.j;
+            k = planes.k;
+            return;
+        }
+    }
+}
 
 int ModelClass::prepareData()
 {

@@ -75,6 +75,10 @@ public:
     void fillMissingMaterials();
     void collectMaterials();
     int prepareData();
+    // planeI, planeJ, planeK := -1: the planes of grids that show their outer faces.
+    void clearPlanes();
+    // The planes the grids' triangles were cut at, -1 each while they show their outer faces.
+    void drawnPlanes(int &i, int &j, int &k) const;
     float getFullRadius() const;
     float getPlacedRadius() const;
     float getClampedFullRadius() const;

@@ -117,7 +117,7 @@ void ColorSizeControl::ChangeView()
         else
             m->generateLines(map);
         m->rebuildColors = true;
-        m->planeI = m->planeJ = m->planeK = -1;
+        m->clearPlanes();
         m->buildDisplayLists();
     }
     // The colour legend is of no use while the faces are white.

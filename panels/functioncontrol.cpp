@@ -277,7 +277,7 @@ void FunctionControl::on_pushButton_clicked()
     if (result && result != m) {
         takeViewSettings(result);
         result->rebuildColors = true;
-        result->planeI = result->planeJ = result->planeK = -1;
+        result->clearPlanes();
         result->buildDisplayLists();
         list.append(result, m);
         glWidget->applyColors();

@@ -130,6 +130,12 @@ IJKControl::IJKControl(QWidget *parent, GLWidget *view)
         ui->set_k->setValue(m->ijkK);
         ui->set_z->setRange(-1, int(m->grids.size()) - 1);
         ui->set_z->setValue(m->ijkZone);
+        // The buttons show what the grids draw: a step that drew the outer faces again
+        // leaves the kept index in its box.
+        int i, j, k;
+        m->drawnPlanes(i, j, k);
+        if (i >= 0 || j >= 0 || k >= 0)
+            ui->radioButton_surface->setChecked(true);
     }
     connect(ui->radioButton_boundary, &QRadioButton::toggled, this, &IJKControl::ChangeView);
     connect(ui->radioButton_surface, &QRadioButton::toggled, this, &IJKControl::ChangeView);
@@ -226,7 +232,7 @@ void IJKControl::ChangeView()
     if (isolines->isChecked())
         m->clearColorLines();
     m->rebuildColors = true;
-    m->planeI = m->planeJ = m->planeK = -1;
+    m->clearPlanes();
     glWidget->makeCurrent();
     const bool boundary = i < 0 && j < 0 && k < 0;
     if (boundary) {

@@ -99,7 +99,7 @@ void MaterialsControl::ChangeView()
     for (auto &mesh : m->meshes)
         mesh->buildVisibleFaces(m->shownMaterials);
     m->rebuildColors = true;
-    m->planeI = m->planeJ = m->planeK = -1;
+    m->clearPlanes();
     glWidget->makeCurrent();
     m->buildDisplayLists();
     glWidget->update();

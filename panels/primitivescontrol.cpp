@@ -118,7 +118,7 @@ void PrimitivesControl::ChangeView()
         mesh->buildVisibleFaces(m->shownMaterials);
     }
     m->rebuildColors = true;
-    m->planeI = m->planeJ = m->planeK = -1;
+    m->clearPlanes();
     glWidget->makeCurrent();
     m->buildDisplayLists();
     glWidget->update();

@@ -45,7 +45,8 @@ public:
     int getViewEdges() const;
     void updateInterface();
     void closeAllControls();
-    // Resets the slice planes of a model before its display lists are rebuilt.
+    // Brings the slice planes of a model in line with what its grids draw before its display
+    // lists are rebuilt (ModelClass::clearPlanes sets them to the outer faces' -1).
     void refreshPlanes(ModelClass *model);
 
     // --- models in the view ---

@@ -81,7 +81,7 @@ void GLWidget::addModel(ModelClass *model, bool recentre)
 {
     modelList.append(model);
     applyColors();
-    model->planeI = model->planeJ = model->planeK = -1;
+    model->clearPlanes();
     makeCurrent();
     model->buildDisplayLists();
     modelList.setCurrent(modelList.count() - 1);

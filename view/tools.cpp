@@ -238,7 +238,7 @@ void GLWidget::changePointAttr(_DREAL x, _DREAL y, _DREAL z)
     makeCurrent();
     m->prepareData();
     m->rebuildColors = true;
-    refreshPlanes(m);
+    m->clearPlanes();
     m->buildDisplayLists();
     resizeGL(width(), height());
     update();
@@ -286,7 +286,7 @@ void GLWidget::getSplice()
     m->splice(tolerance);
     m->prepareData();
     m->rebuildColors = true;
-    refreshPlanes(m);
+    m->clearPlanes();
     m->buildDisplayLists();
     bar->showMessage(previous);
 }

@@ -73,19 +73,13 @@ int GLWidget::getViewEdges() const
     return m ? m->edgesMode : 0;
 }
 
+// The planes the IJK panel applied are those the grids were cut at; after a step that drew
+// the outer faces again the panel may still show the slice until it is made again, so the
+// grids, not the panel's boxes, say which planes their triangles are.
 void GLWidget::refreshPlanes(ModelClass *model)
 {
-    model->planeI = model->planeJ = model->planeK = -1;
-    IJKControl *ijk = mainWin ? mainWin->ui.ijkControl : nullptr;
-    if (!ijk)
-        return;
-    int i, j, k;
-    ijk->shownPlanes(i, j, k);
-    if (i >= 0 || j >= 0 || k >= 0) {
-        model->planeI = i;
-        model->planeJ = j;
-        model->planeK = k;
-    }
+    model->clearPlanes();
+    model->drawnPlanes(model->planeI, model->planeJ, model->planeK);
 }
 
 void GLWidget::setLiteMode(int mode)
@@ -97,7 +91,7 @@ void GLWidget::setLiteMode(int mode)
     m->setViewEdges(mode == 1 ? 1 : 0);
     m->setViewFaces(mode == 2 ? 1 : 0);
     m->rebuildColors = true;
-    m->planeI = m->planeJ = m->planeK = -1;
+    m->clearPlanes();
     makeCurrent();
     m->buildDisplayLists();
     update();
@@ -182,7 +176,7 @@ void GLWidget::setViewFaces(ModelClass *model, int mode)
         if (ui.materialsControl)
             ui.materialsControl->initFields();
         model->rebuildColors = true;
-        model->planeI = model->planeJ = model->planeK = -1;
+        model->clearPlanes();
         if (model->getViewFaces() == 4) {
             // A new materials panel builds the lists itself.
             if (ui.materialsControl)
@@ -283,7 +277,7 @@ void GLWidget::changeViewColorLines()
     if (!m)
         return;
     m->rebuildColors = false;
-    m->planeI = m->planeJ = m->planeK = -1;
+    m->clearPlanes();
     m->setViewColorLines(!m->getViewColorLines());
     makeCurrent();
     if (m->getViewColorLines()) {
@@ -347,7 +341,7 @@ void GLWidget::changeViewInnerEdges()
     makeCurrent();
     m->prepareData();
     m->rebuildColors = true;
-    m->planeI = m->planeJ = m->planeK = -1;
+    m->clearPlanes();
     m->buildDisplayLists();
     update();
 }

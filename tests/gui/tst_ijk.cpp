@@ -1,14 +1,19 @@
 #include "guifixture.h"
 
 #include "panels/ijkcontrol.h"
+#include "panels/objectscontrol.h"
+#include "panels/pointcontrol.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QHeaderView>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 namespace {
 
@@ -51,6 +56,84 @@ bool allOnPlaneI(const GridClass &g, int i)
 
 const QColor background(83, 88, 112);
 
+// A legacy VTK structured grid of I x J x K points at (i, j, k) with the point scalar s = k.
+QByteArray vtkStructuredGrid(int I, int J, int K)
+{
+    QByteArray file = "# vtk DataFile Version 3.0\nvtk output\nASCII\nDATASET STRUCTURED_GRID\n";
+    const QByteArray n = QByteArray::number(I * J * K);
+    file += "DIMENSIONS " + QByteArray::number(I) + ' ' + QByteArray::number(J) + ' '
+            + QByteArray::number(K) + "\nPOINTS " + n + " float\n";
+    for (int k = 0; k < K; ++k)
+        for (int j = 0; j < J; ++j)
+            for (int i = 0; i < I; ++i)
+                file += QByteArray::number(i) + ' ' + QByteArray::number(j) + ' '
+                        + QByteArray::number(k) + '\n';
+    file += "POINT_DATA " + n + "\nSCALARS s float\nLOOKUP_TABLE default\n";
+    for (int v = 0; v < I * J * K; ++v)
+        file += QByteArray::number(v / (I * J)) + '\n';
+    return file;
+}
+
+// A Tecplot ordered grid of I x J x K points at (i, j, k) with the functions P = i + j + k
+// and T = j.
+QByteArray tecplotOrderedGrid(int I, int J, int K)
+{
+    QByteArray file = "VARIABLES = \"X\", \"Y\", \"Z\", \"P\", \"T\"\nZONE I="
+                      + QByteArray::number(I) + ", J=" + QByteArray::number(J)
+                      + ", K=" + QByteArray::number(K) + ", DATAPACKING=POINT\n";
+    for (int k = 0; k < K; ++k)
+        for (int j = 0; j < J; ++j)
+            for (int i = 0; i < I; ++i)
+                file += QByteArray::number(i) + ' ' + QByteArray::number(j) + ' '
+                        + QByteArray::number(k) + ' ' + QByteArray::number(i + j + k) + ' '
+                        + QByteArray::number(j) + '\n';
+    return file;
+}
+
+// A Tecplot file of a 4 x 4 x 4 grid at (i, j, k) and a triangle beside it, both with the
+// function F = x + y.
+QByteArray gridAndTriangle()
+{
+    QByteArray file = "VARIABLES = \"X\", \"Y\", \"Z\", \"F\"\n"
+                      "ZONE N=3, E=1, DATAPACKING=POINT, ZONETYPE=FETRIANGLE\n"
+                      "6 0 0 6\n7 0 0 7\n6 1 0 7\n1 2 3\n"
+                      "ZONE I=4, J=4, K=4, DATAPACKING=POINT\n";
+    for (int k = 0; k < 4; ++k)
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i)
+                file += QByteArray::number(i) + ' ' + QByteArray::number(j) + ' '
+                        + QByteArray::number(k) + ' ' + QByteArray::number(i + j) + '\n';
+    return file;
+}
+
+// A click or double click on a column of the model's row in the objects tree.
+void clickTree(Vistrel *win, ModelClass *m, int column, bool twice)
+{
+    QTreeWidget *tree = win->ui.objectsControl->ui->treeWidget_objects;
+    const QRect row = tree->visualItemRect(m->treeItem);
+    const QHeaderView *header = tree->header();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    row.center().y());
+    if (twice)
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    else
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The number of distinct hues among the pixels of the frame that are not the background:
+// the colour map paints a varying function in several, a material colour in one.
+int huesDrawn(const QImage &frame)
+{
+    QSet<int> hues;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QColor c = frame.pixelColor(x, y);
+            if (c != background && c.hsvSaturation() > 60 && c.value() > 40)
+                hues.insert(c.hsvHue() / 20);
+        }
+    return hues.size();
+}
+
 } // namespace
 
 class TestIJK : public QObject
@@ -63,6 +146,9 @@ private slots:
     void zoneLimitsTheIndices();
     void boundaryKeepsTheIndex();
     void cutLinesFollowTheEdges();
+    void sliceThenFunctionsOnAnotherModel();
+    void editsRedrawTheBoundary_data();
+    void editsRedrawTheBoundary();
 
 private:
     // A shown window with the grids of the given sizes open, or null.
@@ -248,6 +334,129 @@ void TestIJK::cutLinesFollowTheEdges()
     QTest::mouseClick(form.checkBox_edges, Qt::LeftButton, {}, QPoint(5, 8));
     QCOMPARE(m->edgesMode, 2);
     QCOMPARE(grid.edgeLinePointCount, int(grid.countSurfEdgePoints()));
+}
+
+// A slice on one of two open grids, the other hidden and the sliced one made current again,
+// then function colours: the colour-map coordinates are made for the triangles drawn.
+void TestIJK::sliceThenFunctionsOnAnotherModel()
+{
+    auto win = showWindow();
+    QVERIFY(win);
+    QCOMPARE(win->loadSettings(false), 0);
+    const QString vtk = TestSupport::writeFile(dir.path(), "grid.vtk", vtkStructuredGrid(20, 30, 40));
+    const QString dat = TestSupport::writeFile(dir.path(), "grid.dat", tecplotOrderedGrid(8, 6, 4));
+    QCOMPARE(win->openFileByPath(vtk), 1);
+    QCOMPARE(win->openFileByPath(dat), 1);
+    GLWidget *view = win->ui.glWidget;
+    QCOMPARE(view->modelList.count(), 3);
+    ModelClass *first = view->modelList.at(1);
+    ModelClass *second = view->modelList.at(2);
+    QCOMPARE(view->modelList.current(), second);
+
+    typeInto(win->ui.ijkControl->ui->set_i, 3);
+    QCOMPARE(second->planeI, 3);
+    QVERIFY(allOnPlaneI(*second->grids[0], 3));
+    clickTree(win.get(), first, 1, false);
+    QVERIFY(!first->visible);
+    clickTree(win.get(), second, 0, true);
+    QCOMPARE(view->modelList.current(), second);
+    const QPoint centre = view->rect().center();
+    mouseDrag(view, centre, centre + QPoint(40, 25), Qt::LeftButton);
+    sendMouse(view, QEvent::MouseButtonRelease, centre + QPoint(40, 25), Qt::LeftButton,
+              Qt::NoButton);
+    // Shortcuts go to the active window, made Qt's active one (no window manager here).
+    win->activateWindow();
+    QApplication::setActiveWindow(win.get());
+    QVERIFY(win->isActiveWindow());
+    QTest::keyClick(win.get(), Qt::Key_U, Qt::AltModifier);
+
+    QCOMPARE(second->facesMode, 5);
+    const GridClass &grid = *second->grids[0];
+    QVERIFY(allOnPlaneI(grid, 3));
+    QCOMPARE(grid.texCoords.size(), size_t(grid.triangleVertexCount));
+    // The panel made again for the current model shows the slice the view draws.
+    const Ui::IJKControl &form = *win->ui.ijkControl->ui;
+    QVERIFY(form.radioButton_surface->isChecked());
+    QCOMPARE(form.set_i->value(), 3);
+    QVERIFY(huesDrawn(paintedFrame(view)) >= 3);
+}
+
+void TestIJK::editsRedrawTheBoundary_data()
+{
+    QTest::addColumn<bool>("splice");
+    QTest::newRow("Edit Point") << false;
+    QTest::newRow("Splice") << true;
+}
+
+// Editing a point or splicing draws the grid's outer faces again in place of its slice: the
+// planes, the colour-map coordinates, the picks and the panel made again all follow them.
+void TestIJK::editsRedrawTheBoundary()
+{
+    QFETCH(bool, splice);
+    auto win = showWindow();
+    QVERIFY(win);
+    QCOMPARE(win->loadSettings(false), 0);
+    QCOMPARE(win->openFileByPath(TestSupport::writeFile(dir.path(), "both.dat", gridAndTriangle())), 1);
+    GLWidget *view = win->ui.glWidget;
+    ModelClass *m = view->modelList.current();
+    QCOMPARE(int(m->meshes.size()), 1);
+    QCOMPARE(int(m->grids.size()), 1);
+    const GridClass &grid = *m->grids[0];
+    win->ui.actionViewFacesFunction->trigger();
+    typeInto(win->ui.ijkControl->ui->set_k, 3);
+    QCOMPARE(m->planeK, 3);
+    QCOMPARE(grid.triangleVertexCount, 6 * 3 * 3);
+
+    if (splice) {
+        DialogAnswerer answers;
+        answers.then([](QWidget *w) {
+            auto *d = qobject_cast<QInputDialog *>(w);
+            QVERIFY(d);
+            d->accept();
+        });
+        win->ui.actionSplice->trigger();
+        QCOMPARE(answers.titles, QStringList{"Change Eps"});
+    } else {
+        QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, screenPoint(view, m, 0, 0, 3));
+        QCOMPARE(m->pickKind, 2);
+        QCOMPARE(m->pickElement, grid.vertexIndex(0, 0, 3));
+        QVERIFY(win->ui.actionEditPoint->isEnabled());
+        win->ui.actionEditPoint->trigger();
+        QLineEdit *z = win->ui.pointControl->ui->lnEd_Z;
+        z->selectAll();
+        QTest::keyClicks(z, QStringLiteral("3.25"));
+        QTest::keyClick(z, Qt::Key_Return);
+        QCOMPARE(grid.vertices[3 * size_t(grid.vertexIndex(0, 0, 3)) + 2], 3.25);
+    }
+
+    // The outer faces, with the planes that describe them and a coordinate per vertex.
+    QCOMPARE(grid.triangleVertexCount, 6 * 9 * 6);
+    QVERIFY(!grid.trianglePlanes().slices);
+    QCOMPARE(m->planeI, -1);
+    QCOMPARE(m->planeJ, -1);
+    QCOMPARE(m->planeK, -1);
+    QCOMPARE(grid.texCoords.size(), size_t(grid.triangleVertexCount));
+    QVERIFY(huesDrawn(paintedFrame(view)) >= 3);
+
+    // The top face is the second of the outer faces; a click on it reads its cell.
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, screenPoint(view, m, 2.5, 1.5, 3));
+    QCOMPARE(m->pickKind, 2);
+    QCOMPARE(m->pickMode, 2);
+    QCOMPARE(m->pickedElementInfo(), QStringLiteral("; IJK=(2;1;2)"));
+
+    // The panel made again shows the boundary the view draws, and keeps the index.
+    IJKControl *before = win->ui.ijkControl;
+    view->updateInterface();
+    QVERIFY(win->ui.ijkControl != before);
+    const Ui::IJKControl &form = *win->ui.ijkControl->ui;
+    QVERIFY(form.radioButton_boundary->isChecked());
+    QVERIFY(!form.radioButton_surface->isChecked());
+    QCOMPARE(form.set_k->value(), 3);
+    // Function colours chosen again keep the outer faces coloured.
+    win->ui.actionViewFacesNormal->trigger();
+    win->ui.actionViewFacesFunction->trigger();
+    QCOMPARE(m->planeK, -1);
+    QCOMPARE(grid.texCoords.size(), size_t(grid.triangleVertexCount));
 }
 
 QTEST_MAIN(TestIJK)

@@ -74,6 +74,36 @@ void forEachOuterPlane(const GridClass &g, F &&f)
         f(AxisI, g.I - 1);
 }
 
+// The planes the triangles of `planes` are made of, in drawing order: the outer faces, or
+// the slices k, j, i (the order getCellOfTriangle decodes).
+template <class F>
+void forEachTrianglePlane(const GridClass &g, const GridClass::TrianglePlanes &planes, F &&f)
+{
+    if (!planes.slices) {
+        forEachOuterPlane(g, f);
+        return;
+    }
+    if (GridClass::validPlane(planes.k, g.K))
+        f(AxisK, planes.k);
+    if (GridClass::validPlane(planes.j, g.J))
+        f(AxisJ, planes.j);
+    if (GridClass::validPlane(planes.i, g.I))
+        f(AxisI, planes.i);
+}
+
+// Six triangle vertices per quad of every plane that `planes` walks.
+long long trianglePlaneVertices(const GridClass &g, const GridClass::TrianglePlanes &planes)
+{
+    long long count = 0;
+    forEachTrianglePlane(g, planes, [&](Axis axis, int) {
+        const long long quads = axis == AxisI ? (g.J - 1LL) * (g.K - 1)
+                                : axis == AxisJ ? (g.I - 1LL) * (g.K - 1)
+                                                : (g.I - 1LL) * (g.J - 1);
+        count += 6 * quads;
+    });
+    return count;
+}
+
 void writePlaneTriangles(GridClass &g, size_t &index, Axis axis, int p)
 {
     float *out = g.triangleVertices.data() + index;
@@ -339,20 +369,35 @@ int GridClass::constructSurfEdges()
 
 int GridClass::constructTriangles()
 {
+    return buildTriangles(TrianglePlanes(), "constructTriangles");
+}
+
+bool GridClass::samePlanes(const TrianglePlanes &a, const TrianglePlanes &b) const
+{
+    if (a.slices != b.slices)
+        return false;
+    const auto plane = [](int p, int n) { return validPlane(p, n) ? p : -1; };
+    return plane(a.i, I) == plane(b.i, I) && plane(a.j, J) == plane(b.j, J)
+           && plane(a.k, K) == plane(b.k, K);
+}
+
+int GridClass::buildTriangles(const TrianglePlanes &planes, const char *function)
+{
     triangleVertexCount = 0;
     triangleVertices.clear();
     triangleNormals.clear();
-    // Colour-map coordinates belong to the triangles they were made for.
     texCoords.clear();
-    const int code = catchErrors("constructTriangles", [&] {
-        const long long quads = (I - 1LL) * (J - 1) * (K > 1 ? 2 : 1)
-            + (I - 1LL) * (K - 1) * (J > 1 ? 2 : 1) + (J - 1LL) * (K - 1) * (I > 1 ? 2 : 1);
-        if (quads <= 0)
+    drawnPlanes = planes;
+    const int code = catchErrors(function, [&] {
+        if (planes.slices && !hasLatticeShape())
+            throw ERROR_UNKNOWN;
+        const long long vertices = trianglePlaneVertices(*this, planes);
+        if (vertices <= 0)
             throw ERROR_NO_POINTS;
-        const int count = checkedCount(6 * quads);
+        const int count = checkedCount(vertices);
         allocateOrThrow(triangleVertices, size_t(count) * 3);
         size_t index = 0;
-        forEachOuterPlane(*this, [&](Axis axis, int p) {
+        forEachTrianglePlane(*this, planes, [&](Axis axis, int p) {
             writePlaneTriangles(*this, index, axis, p);
         });
         triangleVertexCount = count;
@@ -388,29 +433,39 @@ int GridClass::constructNormals()
 int GridClass::constructTexCoords(int function, float fmin, float fmax, int functionKind)
 {
     return catchErrors("constructTexCoords", [&] {
-        if (triangleVertexCount == 0)
-            throw ERROR_NO_POINTS;
-        texCoords.clear();
-        const HeapTable<double> &table = functionKind == 2 ? cellFuncs : vertFuncs;
-        const int functions = functionKind == 2 ? countOfCF : CountOfFunctions;
-        const bool known = functionKind == 1 || functionKind == 2;
-        // A function the grid does not hold is not indexed.
-        if (known && (function < 0 || function >= functions || !table
-                      || size_t(function) >= table.size() || !table[function]))
-            throw ERROR_UNKNOWN;
-        allocateOrThrow(texCoords, size_t(triangleVertexCount));
-        if (!known)
-            return NO_ERROR;
-        float span = fmax - fmin;
-        if (span == 0.0f)
-            span = 1.0f;
-        const double *values = table[function].data();
-        size_t index = 0;
-        forEachOuterPlane(*this, [&](Axis axis, int p) {
-            writePlaneTexCoords(*this, index, axis, p, values, fmin, span, functionKind == 2);
-        });
+        const int code = buildTexCoords(TrianglePlanes(), function, fmin, fmax, functionKind);
+        if (code != NO_ERROR)
+            throw errors(code);
         return NO_ERROR;
     });
+}
+
+int GridClass::buildTexCoords(const TrianglePlanes &planes, int function, float fmin,
+                              float fmax, int functionKind)
+{
+    if (triangleVertexCount == 0)
+        return ERROR_NO_POINTS;
+    texCoords.clear();
+    const bool perCell = functionKind == 2;
+    const HeapTable<double> &table = perCell ? cellFuncs : vertFuncs;
+    const int functions = perCell ? countOfCF : CountOfFunctions;
+    // A function the grid does not hold is not read, and coordinates are written only for
+    // the planes the triangles are made of, by the same walk that made them.
+    if ((functionKind != 1 && !perCell) || function < 0 || function >= functions || !table
+        || size_t(function) >= table.size() || !table[function] || !samePlanes(planes, drawnPlanes)
+        || trianglePlaneVertices(*this, planes) != triangleVertexCount)
+        return ERROR_UNKNOWN;
+    if (!texCoords.allocate(size_t(triangleVertexCount)))
+        return ERROR_NO_MEMORY;
+    float span = fmax - fmin;
+    if (span == 0.0f)
+        span = 1.0f;
+    const double *values = table[function].data();
+    size_t index = 0;
+    forEachTrianglePlane(*this, planes, [&](Axis axis, int p) {
+        writePlaneTexCoords(*this, index, axis, p, values, fmin, span, perCell);
+    });
+    return NO_ERROR;
 }
 
 void GridClass::triangulatePlaneI(size_t &index, int p) { writePlaneTriangles(*this, index, AxisI, p); }
@@ -483,18 +538,17 @@ void GridClass::getCellOfTriangle(int &i, int &j, int &k, int triangle, int plan
         }
         return;
     }
-    const auto valid = [](int p, int n) { return p >= 0 && p < n; };
-    if (valid(planeK, K)) {
+    if (validPlane(planeK, K)) {
         if (q < quadsK)
             return onK(cellLayer(planeK, K));
         q -= quadsK;
     }
-    if (valid(planeJ, J)) {
+    if (validPlane(planeJ, J)) {
         if (q < quadsJ)
             return onJ(cellLayer(planeJ, J));
         q -= quadsJ;
     }
-    if (valid(planeI, I) && q < quadsI)
+    if (validPlane(planeI, I) && q < quadsI)
         onI(cellLayer(planeI, I));
 }
 

@@ -11,59 +11,16 @@
 
 using namespace RenderBuild;
 
-namespace {
-
-bool validPlane(int p, int n) { return p >= 0 && p < n; }
-
-// Triangle vertices of the slices: six per quad of each valid plane.
-long long sliceTriangleVertices(const GridClass &g, int pi, int pj, int pk)
-{
-    long long count = 0;
-    if (validPlane(pi, g.I))
-        count += 6LL * (g.K - 1) * (g.J - 1);
-    if (validPlane(pj, g.J))
-        count += 6LL * (g.K - 1) * (g.I - 1);
-    if (validPlane(pk, g.K))
-        count += 6LL * (g.J - 1) * (g.I - 1);
-    return count;
-}
-
-} // namespace
-
 int GridClass::intersectIJK(int pi, int pj, int pk)
 {
-    triangleVertexCount = 0;
-    triangleVertices.clear();
-    triangleNormals.clear();
-    // Colour-map coordinates belong to the triangles they were made for.
-    texCoords.clear();
-    const int code = catchErrors("intersectIJK", [&] {
-        if (!hasLatticeShape())
-            throw ERROR_UNKNOWN;
-        const long long quads = sliceTriangleVertices(*this, pi, pj, pk);
-        if (quads <= 0)
-            throw ERROR_NO_POINTS;
-        const int count = checkedCount(quads);
-        allocateOrThrow(triangleVertices, size_t(count) * 3);
-        size_t index = 0;
-        if (validPlane(pk, K))
-            triangulatePlaneK(index, pk);
-        if (validPlane(pj, J))
-            triangulatePlaneJ(index, pj);
-        if (validPlane(pi, I))
-            triangulatePlaneI(index, pi);
-        triangleVertexCount = count;
-        return NO_ERROR;
-    });
+    const int code = buildTriangles({true, pi, pj, pk}, "intersectIJK");
     if (code != NO_ERROR) {
-        triangleVertices.clear();
         // A grid without a slice of its own shows none of its outer vertices either.
         viewPointCount = 0;
         viewPointIds.clear();
         viewPoints.clear();
         return code;
     }
-    constructNormals();
     constructViewPointsIJK(pi, pj, pk);
     return NO_ERROR;
 }
@@ -161,33 +118,5 @@ int GridClass::constructIntersectEdges(int pi, int pj, int pk, int start)
 int GridClass::intersectIJKTexCoords(int function, float fmin, float fmax, int pi, int pj,
                                      int pk, int functionKind)
 {
-    if (triangleVertexCount == 0)
-        return ERROR_NO_POINTS;
-    texCoords.clear();
-    const bool perCell = functionKind == 2;
-    const HeapTable<double> &table = perCell ? cellFuncs : vertFuncs;
-    const int functions = perCell ? countOfCF : CountOfFunctions;
-    // A function the grid does not hold is not read, and coordinates are written only for
-    // the slices that the triangles are.
-    if ((functionKind != 1 && !perCell) || function < 0 || function >= functions || !table
-        || size_t(function) >= table.size() || !table[function]
-        || sliceTriangleVertices(*this, pi, pj, pk) != triangleVertexCount)
-        return ERROR_UNKNOWN;
-    if (!texCoords.allocate(size_t(triangleVertexCount)))
-        return ERROR_NO_MEMORY;
-    float span = fmax - fmin;
-    if (span == 0.0f)
-        span = 1.0f;
-    const double *values = table[function].data();
-    size_t index = 0;
-    if (validPlane(pk, K))
-        perCell ? cellTexCoordsPlaneK(index, pk, values, fmin, span)
-                : texCoordsPlaneK(index, pk, values, fmin, span);
-    if (validPlane(pj, J))
-        perCell ? cellTexCoordsPlaneJ(index, pj, values, fmin, span)
-                : texCoordsPlaneJ(index, pj, values, fmin, span);
-    if (validPlane(pi, I))
-        perCell ? cellTexCoordsPlaneI(index, pi, values, fmin, span)
-                : texCoordsPlaneI(index, pi, values, fmin, span);
-    return NO_ERROR;
+    return buildTexCoords({true, pi, pj, pk}, function, fmin, fmax, functionKind);
 }
