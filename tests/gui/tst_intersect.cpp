@@ -328,7 +328,7 @@ void TestIntersect::failedBuilderAppendsNothing()
     click(panel->ui->pushButton_OK);
     TestSupport::failAllocationsFrom(std::numeric_limits<size_t>::max());
     QCOMPARE(boxes.titles, QStringList{QStringLiteral("Warning")});
-    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Unknown error open file.")});
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Error: there is no memory.")});
     QCOMPARE(view->modelList.count(), 2);
     QVERIFY(source->children.isEmpty());
     QVERIFY(source->isVisible());
