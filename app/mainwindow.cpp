@@ -56,8 +56,9 @@ void Vistrel::resizeSlot()
 
 namespace {
 
-// How each panel class is docked, found by the panel's type: its area, which of its dock signals redo the layout (in
-// connection order), and whether it starts hidden until checked in the Panels menu.
+// How each panel class is docked, found by the panel's type: its area, which of its dock
+// signals redo the layout (in connection order), and whether it starts hidden until checked in
+// the Panels menu.
 struct PanelRow {
     const QMetaObject *type;
     Qt::DockWidgetArea area;
@@ -68,22 +69,23 @@ struct PanelRow {
 #define LOCATION SIGNAL(dockLocationChanged(Qt::DockWidgetArea))
 #define VISIBILITY SIGNAL(visibilityChanged(bool))
 #define FEATURES SIGNAL(featuresChanged(QDockWidget::DockWidgetFeatures))
+#define PANEL(Class) &Class::staticMetaObject
 
 const PanelRow panelTable[] = {
-    {&ObjectsControl::staticMetaObject, Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
-    {&FunctionControl::staticMetaObject, Qt::RightDockWidgetArea, {FEATURES, VISIBILITY, LOCATION}, false},
-    {&GradientControl::staticMetaObject, Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
-    {&ZonesControl::staticMetaObject, Qt::RightDockWidgetArea, {FEATURES, VISIBILITY, LOCATION}, false},
-    {&IJKControl::staticMetaObject, Qt::RightDockWidgetArea, {FEATURES, LOCATION, VISIBILITY}, false},
-    {&IntersectControl::staticMetaObject, Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
-    {&ColorSizeControl::staticMetaObject, Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
-    {&MaterialsControl::staticMetaObject, Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
-    {&OpacityControl::staticMetaObject, Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
-    {&PrimitivesControl::staticMetaObject, Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, true},
-    {&NeighboursControl::staticMetaObject, Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, true},
-    {&Stereo3DControl::staticMetaObject, Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
-    {&IsoControl::staticMetaObject, Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
-    {&PointControl::staticMetaObject, Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {PANEL(ObjectsControl), Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {PANEL(FunctionControl), Qt::RightDockWidgetArea, {FEATURES, VISIBILITY, LOCATION}, false},
+    {PANEL(GradientControl), Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {PANEL(ZonesControl), Qt::RightDockWidgetArea, {FEATURES, VISIBILITY, LOCATION}, false},
+    {PANEL(IJKControl), Qt::RightDockWidgetArea, {FEATURES, LOCATION, VISIBILITY}, false},
+    {PANEL(IntersectControl), Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {PANEL(ColorSizeControl), Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {PANEL(MaterialsControl), Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {PANEL(OpacityControl), Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {PANEL(PrimitivesControl), Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, true},
+    {PANEL(NeighboursControl), Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, true},
+    {PANEL(Stereo3DControl), Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {PANEL(IsoControl), Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {PANEL(PointControl), Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
 };
 
 const PanelRow &panelRow(const QDockWidget *panel)
