@@ -13,7 +13,6 @@
 #include "panels/pointcontrol.h"
 #include "panels/primitivescontrol.h"
 #include "panels/stereo3dcontrol.h"
-#include "panels/pointcontrol.h"
 #include "panels/zonescontrol.h"
 #include "view/glwidget.h"
 
@@ -57,10 +56,11 @@ void Vistrel::resizeSlot()
 
 namespace {
 
-// How each panel class is docked: its area, which of its dock signals redo the layout (in
-// connection order), and whether it starts hidden until checked in the Panels menu.
+// How each panel class is docked, found by the panel's type: its area, which of its dock
+// signals redo the layout (in connection order), and whether it starts hidden until checked in
+// the Panels menu.
 struct PanelRow {
-    const char *className;
+    const QMetaObject *type;
     Qt::DockWidgetArea area;
     const char *signalList[3];
     bool hidden;
@@ -69,32 +69,33 @@ struct PanelRow {
 #define LOCATION SIGNAL(dockLocationChanged(Qt::DockWidgetArea))
 #define VISIBILITY SIGNAL(visibilityChanged(bool))
 #define FEATURES SIGNAL(featuresChanged(QDockWidget::DockWidgetFeatures))
+#define PANEL(Class) &Class::staticMetaObject
 
 const PanelRow panelTable[] = {
-    {"ObjectsControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
-    {"FunctionControl", Qt::RightDockWidgetArea, {FEATURES, VISIBILITY, LOCATION}, false},
-    {"GradientControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
-    {"ZonesControl", Qt::RightDockWidgetArea, {FEATURES, VISIBILITY, LOCATION}, false},
-    {"IJKControl", Qt::RightDockWidgetArea, {FEATURES, LOCATION, VISIBILITY}, false},
-    {"IntersectControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
-    {"ColorSizeControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
-    {"MaterialsControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
-    {"OpacityControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
-    {"PrimitivesControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, true},
-    {"NeighboursControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, true},
-    {"Stereo3DControl", Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
-    {"IsoControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
-    {"PointControl", Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {PANEL(ObjectsControl), Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {PANEL(FunctionControl), Qt::RightDockWidgetArea, {FEATURES, VISIBILITY, LOCATION}, false},
+    {PANEL(GradientControl), Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {PANEL(ZonesControl), Qt::RightDockWidgetArea, {FEATURES, VISIBILITY, LOCATION}, false},
+    {PANEL(IJKControl), Qt::RightDockWidgetArea, {FEATURES, LOCATION, VISIBILITY}, false},
+    {PANEL(IntersectControl), Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {PANEL(ColorSizeControl), Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {PANEL(MaterialsControl), Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {PANEL(OpacityControl), Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {PANEL(PrimitivesControl), Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, true},
+    {PANEL(NeighboursControl), Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, true},
+    {PANEL(Stereo3DControl), Qt::LeftDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {PANEL(IsoControl), Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
+    {PANEL(PointControl), Qt::RightDockWidgetArea, {LOCATION, VISIBILITY, nullptr}, false},
 };
 
 const PanelRow &panelRow(const QDockWidget *panel)
 {
-    const char *name = panel->metaObject()->className();
+    const QMetaObject *type = panel->metaObject();
     for (const PanelRow &row : panelTable) {
-        if (qstrcmp(row.className, name) == 0)
+        if (row.type == type)
             return row;
     }
-    qFatal("Vistrel: no dock row for %s", name);
+    qFatal("Vistrel: no dock row for %s", type->className());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "model/errors.h"
 #include "view/glwidget.h"
 
 #include <QAction>
@@ -19,26 +20,12 @@ bool isScript(const QString &path)
     return path.endsWith(QLatin1String(".hx"), Qt::CaseInsensitive);
 }
 
-// The messages of the result codes 1 to 9, as the main window shows them.
-const char *const codeMessages[] = {
-    QT_TRANSLATE_NOOP("Vistrel", "Unknown error open file."),
-    QT_TRANSLATE_NOOP("Vistrel", "Error opening file."),
-    QT_TRANSLATE_NOOP("Vistrel", "Error filetype."),
-    QT_TRANSLATE_NOOP("Vistrel", "Error: there is no memory."),
-    QT_TRANSLATE_NOOP("Vistrel", "Error: there are less than two points in the face."),
-    QT_TRANSLATE_NOOP("Vistrel", "Error: the file is unexpectedly ended."),
-    QT_TRANSLATE_NOOP("Vistrel", "Error: there is no points in file."),
-    QT_TRANSLATE_NOOP("Vistrel", "Error: cannot read this type of primitives."),
-    QT_TRANSLATE_NOOP("Vistrel", "Error: trying to save more than one block in OFF/MESH."),
-};
-
 } // namespace
 
 QString Vistrel::codeMessage(int code)
 {
-    if (code < 1 || code > int(std::size(codeMessages)))
-        return QString();
-    return tr(codeMessages[code - 1]);
+    const char *message = errorMessage(code);
+    return *message ? tr(message) : QString();
 }
 
 void Vistrel::openScript(const QString &path)

@@ -6,12 +6,15 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 // --- settings file ---
@@ -85,6 +88,37 @@ const ConfigKey configAfterIsoline[] = {{&isolineWidth, nullptr}, {nullptr, &gra
 const char isolineKey[] = "isoline_V";
 constexpr double isolineFallback = 0.8;
 
+// The "Window" defaults: where and how large a window that is neither maximised nor full
+// screen opens.
+constexpr int windowX = 50;
+constexpr int windowY = 50;
+constexpr int windowWidth = 750;
+constexpr int windowHeight = 550;
+
+// Whether a window of the size fits on one of the available screens, and whether, placed at
+// the position, it lies whole on one of them. Computed wide, so no value of the file can
+// overflow.
+bool sizeFits(qint64 width, qint64 height)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [&](const QScreen *screen) {
+        const QRect area = screen->availableGeometry();
+        return width <= area.width() && height <= area.height();
+    });
+}
+
+bool placeFits(qint64 x, qint64 y, qint64 width, qint64 height)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [&](const QScreen *screen) {
+        const QRect area = screen->availableGeometry();
+        return x >= area.x() && y >= area.y() && x + width <= qint64(area.x()) + area.width()
+            && y + height <= qint64(area.y()) + area.height();
+    });
+}
+
 // The "Colors" keys in the order they are read and written, with their defaults.
 struct ColorKey {
     const char *key;
@@ -139,7 +173,9 @@ void GLWidget::readConfig(QSettings &file)
     file.beginGroup(QStringLiteral("Config"));
     for (const ConfigKey &k : configBeforeIsoline)
         readKey(file, k, settings);
-    const double isoline = file.value(QLatin1String(isolineKey), isolineFallback).toDouble();
+    double isoline = file.value(QLatin1String(isolineKey), isolineFallback).toDouble();
+    if (std::isnan(isoline))
+        isoline = isolineFallback;
     settings.isoline_V = float(std::clamp(isoline, 0.0, 1.0));
     for (const ConfigKey &k : configAfterIsoline)
         readKey(file, k, settings);
@@ -177,10 +213,22 @@ int Vistrel::loadSettings(bool askReopen)
     } else if (file.value(QStringLiteral("FullScreen"), false).toBool()) {
         showFullScreen();
     } else {
-        move(file.value(QStringLiteral("PositionX"), 50).toInt(),
-             file.value(QStringLiteral("PositionY"), 50).toInt());
-        resize(file.value(QStringLiteral("Width"), 750).toInt(),
-               file.value(QStringLiteral("Height"), 550).toInt());
+        // A size or a place that does not fit on an available screen would push the window
+        // out of reach: the defaults stand in for it.
+        int width = file.value(QStringLiteral("Width"), windowWidth).toInt();
+        int height = file.value(QStringLiteral("Height"), windowHeight).toInt();
+        if (!sizeFits(width, height)) {
+            width = windowWidth;
+            height = windowHeight;
+        }
+        int x = file.value(QStringLiteral("PositionX"), windowX).toInt();
+        int y = file.value(QStringLiteral("PositionY"), windowY).toInt();
+        if (!placeFits(x, y, width, height)) {
+            x = windowX;
+            y = windowY;
+        }
+        move(x, y);
+        resize(width, height);
     }
     file.endGroup();
     file.beginGroup(QStringLiteral("Stats"));

@@ -338,6 +338,18 @@ float ModelClass::getClampedFullRadius() const
 }
 
 // The number of models below this one in the tree.
+bool ModelClass::currentFunctionRange(bool inCells, float &min, float &max) const
+{
+    const HeapArray<float> &lo = inCells ? cellFuncMin : vertFuncMin;
+    const HeapArray<float> &hi = inCells ? cellFuncMax : vertFuncMax;
+    const int f = currentFunction;
+    if (!lo || !hi || f < 0 || size_t(f) >= lo.size() || size_t(f) >= hi.size())
+        return false;
+    min = lo[size_t(f)];
+    max = hi[size_t(f)];
+    return true;
+}
+
 int ModelClass::countDescendants() const
 {
     int n = children.size();

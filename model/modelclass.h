@@ -159,6 +159,9 @@ public:
     bool isBlockShown(const BasicClass &block) const;
     // currentFunction when it names a function of the list functionLocation selects, else -1.
     int drawnFunction() const;
+    // The model-wide range of the current function, taken from the cell-function ranges when
+    // `inCells`, else from the vertex-function ranges; false when it has no range entry.
+    bool currentFunctionRange(bool inCells, float &min, float &max) const;
     // The positive axis ticks in model units (multiples of 1, 2 or 5 times a power of ten).
     QList<double> axisTickValues() const;
 

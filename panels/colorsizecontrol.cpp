@@ -85,14 +85,11 @@ void ColorSizeControl::ChangeInterface()
 double ColorSizeControl::exactLevel(const ModelClass *model) const
 {
     const double v = ui.lineEdit_exact->text().toDouble();
-    const bool inCells = model->functionLocation == 2;
-    const HeapArray<float> &min = inCells ? model->cellFuncMin : model->vertFuncMin;
-    const HeapArray<float> &max = inCells ? model->cellFuncMax : model->vertFuncMax;
-    const int f = model->currentFunction;
-    if (f < 0 || size_t(f) >= min.size() || size_t(f) >= max.size())
+    float min, max;
+    if (!model->currentFunctionRange(model->functionLocation == 2, min, max))
         return 0;
-    const double lo = min[f];
-    const double hi = max[f];
+    const double lo = min;
+    const double hi = max;
     return lo < hi ? (v - lo) / (hi - lo) : 0;
 }
 

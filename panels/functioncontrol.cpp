@@ -4,6 +4,7 @@
 #include "model/modellistclass.h"
 #include "panels/colorsizecontrol.h"
 #include "view/glwidget.h"
+#include "view/modelbuild.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -11,9 +12,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QStatusBar>
 
 void Ui::FunctionControl::setupUi(QDockWidget *dock)
 {
@@ -98,26 +97,20 @@ FunctionControl::~FunctionControl() = default;
 bool FunctionControl::functionRange(float &min, float &max) const
 {
     const ModelClass *m = glWidget->modelList.current();
-    if (!m)
-        return false;
-    const bool inVertices = m->functionLocation == 1;
-    const HeapArray<float> &lo = inVertices ? m->vertFuncMin : m->cellFuncMin;
-    const HeapArray<float> &hi = inVertices ? m->vertFuncMax : m->cellFuncMax;
-    const int f = m->currentFunction;
-    if (f < 0 || size_t(f) >= lo.size() || size_t(f) >= hi.size())
-        return false;
-    min = lo[size_t(f)];
-    max = hi[size_t(f)];
-    return true;
+    return m && m->currentFunctionRange(m->functionLocation != 1, min, max);
+}
+
+void FunctionControl::showRange(float min, float max)
+{
+    ui->lineEdit_min->setText(fieldNumber(min));
+    ui->lineEdit_max->setText(fieldNumber(max));
 }
 
 void FunctionControl::initialize()
 {
     float min, max;
-    if (!functionRange(min, max))
-        return;
-    ui->lineEdit_min->setText(fieldNumber(min));
-    ui->lineEdit_max->setText(fieldNumber(max));
+    if (functionRange(min, max))
+        showRange(min, max);
 }
 
 void FunctionControl::initFields()
@@ -215,12 +208,6 @@ void FunctionControl::correctFields(double min, double max)
         low->setText(fieldNumber(min));
 }
 
-void FunctionControl::warn(const QString &text, const QString &previousStatus)
-{
-    QMessageBox::warning(this, tr("Warning"), text, QMessageBox::Ok);
-    glWidget->mainWin->ui.statusbar->showMessage(previousStatus);
-}
-
 void FunctionControl::on_pushButton_clicked()
 {
     ModelListClass &list = glWidget->modelList;
@@ -229,66 +216,46 @@ void FunctionControl::on_pushButton_clicked()
     if (list.count() <= 1 || !m || !functionRange(min, max))
         return;
     m->clearPicksAndSelection();
-    QStatusBar *bar = glWidget->mainWin->ui.statusbar;
-    const ViewSettings &settings = glWidget->settings;
-    const auto takeViewSettings = [&settings](ModelClass *model) {
-        model->drawAllPoints = settings.drawAllPoints;
-        model->shade_type = settings.shade_type;
-        model->func_isolines = settings.func_isolines;
-    };
     glWidget->makeCurrent();
 
     if (ui->checkBox_all->isChecked()) {
         // Every cell comes back as it was: filtering again by the range read back from its
         // six-digit text could drop the cells that hold the exact minimum or maximum.
-        initialize();
-        const QString previous = bar->currentMessage();
-        bar->showMessage(tr("Building model..."));
+        showRange(min, max);
+        ModelBuild building(glWidget, this);
         if (!m->meshes.empty()) {
-            takeViewSettings(m);
+            const ViewSettings &settings = glWidget->settings;
+            m->drawAllPoints = settings.drawAllPoints;
+            m->shade_type = settings.shade_type;
+            m->func_isolines = settings.func_isolines;
             m->clearFunctionRange(&glWidget->colorMap);
         }
         ChangeView();
-        bar->showMessage(previous);
+        building.restoreStatus();
         glWidget->update();
         return;
     }
 
     correctFields(min, max);
-    const QString previous = bar->currentMessage();
-    bar->showMessage(tr("Building model..."));
+    ModelBuild building(glWidget, this);
     ModelClass *result = nullptr;
     const int code = m->applyFunctionRange(float(fieldValue(ui->lineEdit_max)),
                                            float(fieldValue(ui->lineEdit_min)),
                                            ui->comboBox->currentIndex(), &result, m,
                                            glWidget->displayListCounter, &glWidget->colorMap);
     if (code != 0) {
-        // A builder that failed half-way leaves nothing behind.
-        if (result && result != m) {
-            if (result->parent)
-                result->parent->children.removeAll(result);
-            delete result;
-        }
-        warn(code < 0 ? tr("There is no points")
-                      : QCoreApplication::translate("Vistrel", errorMessage(code)),
-             previous);
+        building.adopt(code, result, m);
+        building.reportFailure();
+        building.restoreStatus();
         return;
     }
-    if (result && result != m) {
-        takeViewSettings(result);
-        result->rebuildColors = true;
-        result->clearPlanes();
-        result->buildDisplayLists();
-        list.append(result, m);
-        glWidget->applyColors();
-        list.setCurrent(list.count() - 1);
+    if (building.adopt(code, result, m, true)) {
         Vistrel *mw = glWidget->mainWin;
         if (!mw->ui.objectsControl)
             mw->createObjectsControl();
-        glWidget->displayListCounter += 5 * list.current()->blockCount();
         glWidget->update();
     }
-    bar->showMessage(previous);
+    building.restoreStatus();
     glWidget->update();
 }
 

@@ -62,8 +62,8 @@ private:
     bool functionRange(float &min, float &max) const;
     // Brings MIN and MAX inside the function's range, MIN below MAX.
     void correctFields(double min, double max);
-    // Shows a "Warning" box with the text and the status message that was there before.
-    void warn(const QString &text, const QString &previousStatus);
+    // MIN and MAX show the range.
+    void showRange(float min, float max);
 
     GLWidget *glWidget;
 };

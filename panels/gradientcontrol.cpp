@@ -92,13 +92,12 @@ void GradientControl::paintEvent(QPaintEvent *)
     }
 
     const bool inCells = m->functionLocation != 1;
-    const HeapArray<float> &lo = inCells ? m->cellFuncMin : m->vertFuncMin;
-    const HeapArray<float> &hi = inCells ? m->cellFuncMax : m->vertFuncMax;
     const int f = m->currentFunction;
     // A function without a range entry shows the bar alone.
-    if (f < 0 || size_t(f) >= lo.size() || size_t(f) >= hi.size())
+    float low, high;
+    if (!m->currentFunctionRange(inCells, low, high))
         return;
-    const double max = hi[size_t(f)], min = lo[size_t(f)];
+    const double max = high, min = low;
     for (int k = 1; k <= 5; ++k)
         painter.drawText(QPoint(45, int(25 + 33.3 * k)), legendNumber(max - k * (max - min) / 6));
     painter.setFont(legendFont(12));

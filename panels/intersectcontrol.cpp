@@ -5,13 +5,13 @@
 #include "panels/colorsizecontrol.h"
 #include "panels/panelform.h"
 #include "view/glwidget.h"
+#include "view/modelbuild.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -184,9 +184,7 @@ void IntersectControl::ChangeView()
     ModelClass *m = glWidget->modelList.current();
     if (!mw || !m)
         return;
-    QStatusBar *bar = mw->ui.statusbar;
-    const QString previous = bar->currentMessage();
-    bar->showMessage(tr("Building model..."));
+    ModelBuild building(glWidget, this);
     _DREAL3 p, n;
     typedPlane(p, n);
     const double point[3] = {p.x, p.y, p.z};
@@ -202,35 +200,25 @@ void IntersectControl::ChangeView()
         glWidget->updateInterface();
     } else {
         ui->checkBox_clipping_r->setChecked(false);
-        const ViewSettings &settings = glWidget->settings;
         ModelClass *result = nullptr;
         const int code = ui->checkBox_smooth->isChecked()
             ? m->setSmoothIntersection(point, normal, &result, m, glWidget->displayListCounter,
-                                       settings.onlyIntersectPlane)
+                                       glWidget->settings.onlyIntersectPlane)
             : m->setCubesIntersection(false, point, normal, &result, m,
                                       glWidget->displayListCounter, include, invert);
-        if (code != 0 || !result) {
-            // Nothing was cut out, or the builder failed and took its model back.
-            const QString text = code < 0 ? tr("There is no points") : Vistrel::codeMessage(code);
-            QMessageBox::warning(this, tr("Warning"), text);
-            bar->showMessage(previous);
+        if (!building.adopt(code, result, m)) {
+            // Nothing was cut out, or the builder ran out of memory and took its model back.
+            building.reportFailure();
+            building.restoreStatus();
             return;
         }
-        result->drawAllPoints = settings.drawAllPoints;
-        result->shade_type = settings.shade_type;
-        result->func_isolines = settings.func_isolines;
-        ModelListClass &list = glWidget->modelList;
-        list.append(result, m);
-        glWidget->applyColors();
-        list.setCurrent(list.count() - 1);
         glWidget->updateInterface();
         initialize();
-        if (list.count() == 2 && !mw->ui.objectsControl)
+        if (glWidget->modelList.count() == 2 && !mw->ui.objectsControl)
             mw->createObjectsControl();
-        glWidget->displayListCounter += 5 * list.current()->blockCount();
     }
 
-    bar->showMessage(previous);
+    building.restoreStatus();
     // The refresh above may have made a new colour-size panel.
     ColorSizeControl *colorSize = mw->ui.colorSizeControl;
     if (mw->ui.actionViewColorLines->isChecked() && colorSize)

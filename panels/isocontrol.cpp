@@ -1,18 +1,15 @@
 #include "panels/isocontrol.h"
 
-#include "app/mainwindow.h"
-#include "model/errors.h"
 #include "panels/panelform.h"
 #include "view/glwidget.h"
+#include "view/modelbuild.h"
 
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QSpinBox>
-#include <QStatusBar>
 
 #include <cmath>
 
@@ -122,35 +119,26 @@ ModelClass *IsoControl::ChangeViewInModel(ModelClass *m)
     ModelClass *r = nullptr;
     const int code = m->buildIsosurfaces(values.data(), int(values.size()), &r, m,
                                          glWidget->displayListCounter);
-    if (code != 0 || !r) {
-        if (code > 0)
-            buildFailure = code;
-        return nullptr;
-    }
-    r->drawAllPoints = glWidget->settings.drawAllPoints;
-    r->shade_type = glWidget->settings.shade_type;
-    r->func_isolines = glWidget->settings.func_isolines;
-    glWidget->modelList.append(r, m);
-    glWidget->applyColors();
-    glWidget->displayListCounter += 5 * r->blockCount();
-    glWidget->modelList.setCurrentModel(r);
+    if (build)
+        return build->adopt(code, r, m);
+    ModelBuild own(glWidget, this);
+    r = own.adopt(code, r, m);
+    own.restoreStatus();
     return r;
 }
 
 // Builds the isosurfaces of the current model, or of every model while the scene is current.
 void IsoControl::ChangeView()
 {
-    QStatusBar *bar = glWidget->mainWindow()->ui.statusbar;
-    const QString previous = bar->currentMessage();
-    bar->showMessage(tr("Building model..."));
+    ModelBuild building(glWidget, this);
     ModelListClass &list = glWidget->modelList;
     if (list.count() <= 1) {
-        bar->showMessage(previous);
+        building.restoreStatus();
         return;
     }
     const int before = list.count();
-    buildFailure = 0;
     list.current()->clearPicksAndSelection();
+    build = &building;
     ModelClass *r = nullptr;
     if (list.currentIndex() > 0) {
         r = ChangeViewInModel(list.current());
@@ -159,16 +147,15 @@ void IsoControl::ChangeView()
             r = ChangeViewInModel(list.at(i));
         list.setCurrentModel(list.first());
     }
+    build = nullptr;
     if (!r && list.count() == before) {
         // Out of memory says so; no value inside the function's range finds no points.
-        const QString text = buildFailure != 0 ? Vistrel::codeMessage(ERROR_NO_MEMORY)
-                                               : tr("There is no points");
-        QMessageBox::warning(this, tr("Warning"), text, QMessageBox::Ok);
-        bar->showMessage(previous);
+        building.reportFailure();
+        building.restoreStatus();
         return;
     }
     glWidget->updateInterface();
     qDebug() << "IsoControl::ChangeView";
     glWidget->update();
-    bar->showMessage(previous);
+    building.restoreStatus();
 }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+class ModelBuild;
+
 class GLWidget;
 class ModelClass;
 class QCheckBox;
@@ -55,6 +57,7 @@ public slots:
 
 private:
     GLWidget *glWidget;
-    // The code of the last build that failed for another reason than finding no surface.
-    int buildFailure = 0;
+    // The build ChangeView runs, which adopts each model ChangeViewInModel builds; null
+    // outside it.
+    ModelBuild *build = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "panels/materialscontrol.h"
 
 #include "panels/panelform.h"
+#include "panels/rowchoice.h"
 #include "view/glwidget.h"
 
 #include <QCoreApplication>
@@ -43,31 +44,22 @@ MaterialsControl::MaterialsControl(QWidget *parent, GLWidget *view)
     ui->setupUi(this);
     initWithoutDraw();
     ChangeView();
-    connect(ui->pushButton_apply, &QPushButton::clicked, this, &MaterialsControl::ChangeView);
-    connect(ui->pushButton_selectAll, &QPushButton::clicked, this, &MaterialsControl::SelectAll);
-    connect(ui->pushButton_deselectAll, &QPushButton::clicked, this,
-            &MaterialsControl::DeSelectAll);
-    connect(ui->listWidget_material, &QListWidget::itemSelectionChanged, this,
-            &MaterialsControl::EnableButton);
+    rows().connectTo(this, &MaterialsControl::ChangeView, &MaterialsControl::SelectAll,
+                     &MaterialsControl::DeSelectAll, &MaterialsControl::EnableButton);
     show();
 }
 
 MaterialsControl::~MaterialsControl() = default;
 
-void MaterialsControl::SelectAll()
+RowChoice MaterialsControl::rows() const
 {
-    ui->listWidget_material->selectAll();
+    return {ui->listWidget_material, ui->pushButton_selectAll, ui->pushButton_deselectAll,
+            ui->pushButton_apply};
 }
 
-void MaterialsControl::DeSelectAll()
-{
-    ui->listWidget_material->clearSelection();
-}
-
-void MaterialsControl::EnableButton()
-{
-    ui->pushButton_apply->setEnabled(!ui->listWidget_material->selectedItems().isEmpty());
-}
+void MaterialsControl::SelectAll() { rows().selectAllRows(); }
+void MaterialsControl::DeSelectAll() { rows().clearRows(); }
+void MaterialsControl::EnableButton() { rows().enableApply(); }
 
 void MaterialsControl::initWithoutDraw()
 {
@@ -94,8 +86,8 @@ void MaterialsControl::ChangeView()
     ModelClass *m = glWidget->modelList.current();
     m->shownMaterials.clear();
     m->clearPicksAndSelection();
-    for (const QListWidgetItem *item : ui->listWidget_material->selectedItems())
-        m->shownMaterials.append(item->text().toInt(nullptr, 10));
+    for (const QString &text : rows().selectedTexts())
+        m->shownMaterials.append(text.toInt(nullptr, 10));
     for (auto &mesh : m->meshes)
         mesh->buildVisibleFaces(m->shownMaterials);
     m->rebuildColors = true;
@@ -119,8 +111,8 @@ void MaterialsControl::on_pushButton_change_clicked()
     if (glWidget->modelList.count() == 0)
         return;
     QList<int> oldMaterials;
-    for (const QListWidgetItem *item : ui->listWidget_material->selectedItems())
-        oldMaterials.append(item->text().toInt(nullptr, 10));
+    for (const QString &text : rows().selectedTexts())
+        oldMaterials.append(text.toInt(nullptr, 10));
     int newMaterial = 0;
     if (oldMaterials.isEmpty()) {
         int oldMaterial = 0;

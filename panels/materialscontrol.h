@@ -7,6 +7,7 @@
 class GLWidget;
 class QListWidget;
 class QPushButton;
+struct RowChoice;
 
 namespace Ui {
 
@@ -49,6 +50,7 @@ public slots:
     void initWithoutDraw();
 
 private:
+    RowChoice rows() const;
     // Asks for a material number; false when the user cancelled.
     bool askMaterial(const QString &label, int &number);
 

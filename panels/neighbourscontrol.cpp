@@ -132,14 +132,11 @@ void Ui::NeighboursControl::retranslateUi(QDockWidget *dock)
 
 NeighboursControl::NeighboursControl(QWidget *parent, GLWidget *view)
     : QDockWidget(parent)
+    , CellTypeNames(tr("Piramid"), tr("Triangle prism"), tr("Hexahedron"), tr("Tetrahedron"))
     , ui(new Ui::NeighboursControl)
     , glWidget(view)
 {
     ui->setupUi(this);
-    pyramidText = tr("Piramid");
-    prismText = tr("Triangle prism");
-    hexahedronText = tr("Hexahedron");
-    tetrahedronText = tr("Tetrahedron");
     initFields();
     connect(ui->checkBox_one_level, &QCheckBox::clicked, this, &NeighboursControl::ChangeViewOD);
     for (QSpinBox *box : {ui->spinBox_level_num, ui->spinBox_i, ui->spinBox_j, ui->spinBox_k,
@@ -169,40 +166,18 @@ ModelClass *NeighboursControl::currentModel() const
 
 int NeighboursControl::chosenType() const
 {
-    const QString text = ui->comboBox_type->currentText();
-    if (text.isEmpty())
-        return 0;
-    if (text == pyramidText)
-        return CELL_PYRAMID;
-    if (text == prismText)
-        return CELL_PRISM;
-    if (text == tetrahedronText)
-        return CELL_TETRAHEDRON;
-    if (text == hexahedronText)
-        return CELL_HEXAHEDRON;
-    return text.toInt();
+    return typeOf(ui->comboBox_type->currentText());
 }
 
 int NeighboursControl::fillTypes(const MeshClass &mesh)
 {
     const QSignalBlocker blocker(ui->comboBox_type);
     ui->comboBox_type->clear();
-    int first = 0;
-    auto add = [&](int type, const QString &text) {
-        if (mesh.cellCount[type] <= 0)
-            return;
-        ui->comboBox_type->addItem(text);
-        if (first == 0)
-            first = type;
-    };
-    for (int t = CELL_TRIANGLE; t < CELL_MAX_POLYGON; ++t)
-        add(t, QString::number(t));
-    add(CELL_PYRAMID, pyramidText);
-    add(CELL_PRISM, prismText);
-    add(CELL_TETRAHEDRON, tetrahedronText);
-    add(CELL_HEXAHEDRON, hexahedronText);
-    ui->comboBox_type->setCurrentIndex(ui->comboBox_type->count() > 0 ? 0 : -1);
-    return first;
+    const QList<int> types = listedTypes([&mesh](int t) { return mesh.cellCount[t] > 0; });
+    for (int type : types)
+        ui->comboBox_type->addItem(textOf(type));
+    ui->comboBox_type->setCurrentIndex(types.isEmpty() ? -1 : 0);
+    return types.isEmpty() ? 0 : types.first();
 }
 
 void NeighboursControl::setCellRange(int count, const QString &label)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panels/celltypenames.h"
+
 #include <QDockWidget>
 #include <QString>
 
@@ -56,7 +58,7 @@ public:
 // The "Cells neighbours" panel: selects the layers of cells around a cell given by number or
 // by I, J, K, around the picked vertex or around the current selection; its fourth mode only
 // makes a vertex given by number the point pick.
-class NeighboursControl : public QDockWidget
+class NeighboursControl : public QDockWidget, public CellTypeNames
 {
     Q_OBJECT
 public:
@@ -90,8 +92,4 @@ private:
     void rebuildAndRepaint(ModelClass *m);
 
     GLWidget *glWidget;
-    QString pyramidText;
-    QString prismText;
-    QString hexahedronText;
-    QString tetrahedronText;
 };

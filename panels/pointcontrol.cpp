@@ -79,7 +79,7 @@ void PointControl::showPoint(float x, float y, float z)
     const float xyz[3] = {x, y, z};
     QLineEdit *fields[3] = {ui->lnEd_X, ui->lnEd_Y, ui->lnEd_Z};
     for (int a = 0; a < 3; ++a) {
-        shown[a] = QString::number(xyz[a], 'g', 9);
+        shown[a] = QString::number(xyz[a], 'g', 6);
         fields[a]->setText(shown[a]);
     }
 }

@@ -39,7 +39,8 @@ public:
     PointControl(QWidget *parent, GLWidget *view);
     ~PointControl() override;
 
-    // Fills the fields with enough digits that each reads back as the same float.
+    // Fills the fields with six significant digits. A field left as shown keeps the vertex's
+    // exact coordinate when saved, so the rounding loses nothing.
     void showPoint(float x, float y, float z);
 
     std::unique_ptr<Ui::PointControl> ui;

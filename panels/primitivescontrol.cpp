@@ -1,31 +1,11 @@
 #include "panels/primitivescontrol.h"
 
 #include "panels/panelform.h"
+#include "panels/rowchoice.h"
 #include "view/glwidget.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
-
-namespace {
-
-// The volume cells in list order, each with the member holding its row text.
-struct VolumeRow {
-    int type;
-    QString PrimitivesControl::*text;
-};
-
-const VolumeRow volumeRows[] = {
-    {CELL_PYRAMID, &PrimitivesControl::pyramidText},
-    {CELL_PRISM, &PrimitivesControl::prismText},
-    {CELL_TETRAHEDRON, &PrimitivesControl::tetrahedronText},
-    {CELL_HEXAHEDRON, &PrimitivesControl::hexahedronText},
-};
-
-// Polygons listed by their corner count; points, segments and the 100-corner type are not.
-constexpr int firstPolygon = 3;
-constexpr int lastPolygon = 99;
-
-} // namespace
 
 void Ui::PrimitivesControl::setupUi(QDockWidget *dock)
 {
@@ -53,52 +33,29 @@ void Ui::PrimitivesControl::retranslateUi(QDockWidget *dock)
 
 PrimitivesControl::PrimitivesControl(QWidget *parent, GLWidget *view)
     : QDockWidget(parent)
+    , CellTypeNames(tr("Piramid"), tr("Triangle prism"), tr("Hexahedron"), tr("Tetrahedron"))
     , gonText(tr("-gon"))
-    , pyramidText(tr("Piramid"))
-    , prismText(tr("Triangle prism"))
-    , hexahedronText(tr("Hexahedron"))
-    , tetrahedronText(tr("Tetrahedron"))
     , ui(new Ui::PrimitivesControl)
     , glWidget(view)
 {
     ui->setupUi(this);
     initFields();
-    connect(ui->pushButton_apply, &QPushButton::clicked, this, &PrimitivesControl::ChangeView);
-    connect(ui->pushButton_selectAll, &QPushButton::clicked, this, &PrimitivesControl::SelectAll);
-    connect(ui->pushButton_deselectAll, &QPushButton::clicked, this,
-            &PrimitivesControl::DeSelectAll);
-    connect(ui->listWidget_primitives, &QListWidget::itemSelectionChanged, this,
-            &PrimitivesControl::EnableButton);
+    rows().connectTo(this, &PrimitivesControl::ChangeView, &PrimitivesControl::SelectAll,
+                     &PrimitivesControl::DeSelectAll, &PrimitivesControl::EnableButton);
     show();
 }
 
 PrimitivesControl::~PrimitivesControl() = default;
 
-void PrimitivesControl::SelectAll()
+RowChoice PrimitivesControl::rows() const
 {
-    ui->listWidget_primitives->selectAll();
+    return {ui->listWidget_primitives, ui->pushButton_selectAll, ui->pushButton_deselectAll,
+            ui->pushButton_apply};
 }
 
-void PrimitivesControl::DeSelectAll()
-{
-    ui->listWidget_primitives->clearSelection();
-}
-
-void PrimitivesControl::EnableButton()
-{
-    ui->pushButton_apply->setEnabled(!ui->listWidget_primitives->selectedItems().isEmpty());
-}
-
-int PrimitivesControl::rowType(const QString &text) const
-{
-    for (const VolumeRow &row : volumeRows) {
-        if (text == this->*row.text)
-            return row.type;
-    }
-    bool ok = false;
-    const int type = text.toInt(&ok);
-    return ok && type >= 0 && type < CELL_TYPE_COUNT ? type : -1;
-}
+void PrimitivesControl::SelectAll() { rows().selectAllRows(); }
+void PrimitivesControl::DeSelectAll() { rows().clearRows(); }
+void PrimitivesControl::EnableButton() { rows().enableApply(); }
 
 // Draws only the cells of the selected types; types without a row are switched off.
 void PrimitivesControl::ChangeView()
@@ -107,12 +64,11 @@ void PrimitivesControl::ChangeView()
     if (!m)
         return;
     m->clearPicksAndSelection();
-    const QList<QListWidgetItem *> selected = ui->listWidget_primitives->selectedItems();
+    const QStringList selected = rows().selectedTexts();
     for (auto &mesh : m->meshes) {
         std::fill(std::begin(mesh->typeShown), std::end(mesh->typeShown), false);
-        for (const QListWidgetItem *item : selected) {
-            const int type = rowType(item->text());
-            if (type >= 0)
+        for (const QString &text : selected) {
+            if (const int type = typeOf(text))
                 mesh->typeShown[type] = true;
         }
         mesh->buildVisibleFaces(m->shownMaterials);
@@ -141,13 +97,7 @@ void PrimitivesControl::initFields()
     }
     QListWidget *list = ui->listWidget_primitives;
     list->clear();
-    for (int n = firstPolygon; n <= lastPolygon; ++n) {
-        if (typePresent[n])
-            list->addItem(QString::number(n));
-    }
-    for (const VolumeRow &row : volumeRows) {
-        if (typePresent[row.type])
-            list->addItem(this->*row.text);
-    }
+    for (int type : listedTypes([this](int t) { return typePresent[t]; }))
+        list->addItem(textOf(type));
     SelectAll();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/celltype.h"
+#include "panels/celltypenames.h"
 
 #include <QDockWidget>
 #include <QString>
@@ -10,6 +11,7 @@
 class GLWidget;
 class QListWidget;
 class QPushButton;
+struct RowChoice;
 
 namespace Ui {
 
@@ -30,7 +32,7 @@ public:
 
 // The "Primitives" panel: the cell types present in the current model's meshes, polygons by
 // their corner count and volume cells by name; "Apply" draws only the selected types.
-class PrimitivesControl : public QDockWidget
+class PrimitivesControl : public QDockWidget, public CellTypeNames
 {
     Q_OBJECT
 public:
@@ -38,12 +40,8 @@ public:
     ~PrimitivesControl() override;
 
     bool typePresent[CELL_TYPE_COUNT] = {};
-    // Row texts of the volume cells, in the interface language.
+    // Shown nowhere; the volume cells' row texts come with CellTypeNames.
     QString gonText;
-    QString pyramidText;
-    QString prismText;
-    QString hexahedronText;
-    QString tetrahedronText;
     std::unique_ptr<Ui::PrimitivesControl> ui;
 
 private slots:
@@ -56,8 +54,7 @@ public slots:
     void initFields();
 
 private:
-    // The cell type a row stands for; -1 for a text that names none.
-    int rowType(const QString &text) const;
+    RowChoice rows() const;
 
     GLWidget *glWidget;
 };

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "model/modellistclass.h"
 #include "panels/materialscontrol.h"
+#include "panels/rowchoice.h"
 #include "view/glwidget.h"
 
 #include <QCoreApplication>
@@ -60,23 +61,21 @@ ZonesControl::ZonesControl(QWidget *parent, GLWidget *view)
 {
     ui->setupUi(this);
     initFields();
-    connect(ui->pushButton_apply, &QPushButton::clicked, this, &ZonesControl::ChangeView);
-    connect(ui->pushButton_selectAll, &QPushButton::clicked, this, &ZonesControl::SelectAll);
-    connect(ui->pushButton_deselectAll, &QPushButton::clicked, this, &ZonesControl::DeSelectAll);
+    rows().connectTo(this, &ZonesControl::ChangeView, &ZonesControl::SelectAll,
+                     &ZonesControl::DeSelectAll);
     show();
 }
 
 ZonesControl::~ZonesControl() = default;
 
-void ZonesControl::SelectAll()
+RowChoice ZonesControl::rows() const
 {
-    ui->listWidget_zones->selectAll();
+    return {ui->listWidget_zones, ui->pushButton_selectAll, ui->pushButton_deselectAll,
+            ui->pushButton_apply};
 }
 
-void ZonesControl::DeSelectAll()
-{
-    ui->listWidget_zones->clearSelection();
-}
+void ZonesControl::SelectAll() { rows().selectAllRows(); }
+void ZonesControl::DeSelectAll() { rows().clearRows(); }
 
 // Lists every block of the current model, selects them all and shows them.
 void ZonesControl::initFields()
@@ -111,8 +110,8 @@ void ZonesControl::ChangeView()
         return;
     m->clearPicksAndSelection();
     m->shownZones.clear();
-    for (const QListWidgetItem *item : ui->listWidget_zones->selectedItems()) {
-        const int at = zoneLabels.indexOf(item->text());
+    for (const QString &text : rows().selectedTexts()) {
+        const int at = zoneLabels.indexOf(text);
         if (at >= 0)
             m->shownZones.append(zoneNumbers.at(at));
     }

@@ -8,6 +8,7 @@
 class GLWidget;
 class QListWidget;
 class QPushButton;
+struct RowChoice;
 
 namespace Ui {
 
@@ -49,5 +50,6 @@ public slots:
     void initFields();
 
 private:
+    RowChoice rows() const;
     GLWidget *glWidget;
 };

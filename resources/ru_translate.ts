@@ -1577,4 +1577,23 @@
         <translation>Зона [0:</translation>
     </message>
 </context>
+<context>
+    <name>ModelClass</name>
+    <message>
+        <source>Isosurface </source>
+        <translation>Изоповерхность </translation>
+    </message>
+    <message>
+        <source>Iso(</source>
+        <translation>Изо(</translation>
+    </message>
+    <message>
+        <source>=</source>
+        <translation>=</translation>
+    </message>
+    <message>
+        <source>)</source>
+        <translation>)</translation>
+    </message>
+</context>
 </TS>

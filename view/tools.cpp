@@ -5,6 +5,7 @@
 
 #include "app/mainwindow.h"
 #include "model/selectionfrustum.h"
+#include "panels/materialscontrol.h"
 #include "panels/pointcontrol.h"
 
 #include <QAction>
@@ -196,6 +197,8 @@ void GLWidget::massSelectEditMaterialClick()
         m->setSelectedMaterial(material);
     if (!m->materialsPresent.contains(material))
         m->materialsPresent.append(material);
+    if (MaterialsControl *materials = mainWin->ui.materialsControl)
+        materials->initWithoutDraw();
     update();
 }
 

@@ -243,13 +243,9 @@ void GLWidget::changeViewCubeIntersect()
     m->clearPicksAndSelection();
     if (m->intersectionState == 2) {
         m->intersectionState = 0;
-        const bool inCells = m->functionLocation == 2;
-        const HeapArray<float> &lo = inCells ? m->cellFuncMin : m->vertFuncMin;
-        const HeapArray<float> &hi = inCells ? m->cellFuncMax : m->vertFuncMax;
-        const bool ranged = lo && hi && m->currentFunction >= 0 && size_t(m->currentFunction) < lo.size();
+        float fmin = 0, fmax = 0;
+        const bool ranged = m->currentFunctionRange(m->functionLocation == 2, fmin, fmax);
         const int function = ranged ? m->currentFunction : 0;
-        const float fmin = ranged ? lo[function] : 0;
-        const float fmax = ranged ? hi[function] : 0;
         const int kind = ranged ? m->functionLocation : 0;
         makeCurrent();
         for (auto &mesh : m->meshes) {
@@ -257,6 +253,11 @@ void GLWidget::changeViewCubeIntersect()
             mesh->buildView(QList<int>(), function, fmin, fmax, settings.shade_type, kind);
             mesh->compileLists(m->currentFunction, mesh->viewPoints.data(), mesh->viewPointCount,
                                settings.func_isolines);
+        }
+        // Every material is drawn again: the materials panel lists them all.
+        if (MaterialsControl *materials = mainWin->ui.materialsControl) {
+            m->collectMaterials();
+            materials->initWithoutDraw();
         }
     } else if (IntersectControl *panel = mainWin->ui.intersectControl) {
         panel->ChangeView();

@@ -316,7 +316,7 @@ void TestFunctions::failedBuildAddsNothing()
     QTest::mouseClick(form.pushButton, Qt::LeftButton);
     TestSupport::failAllocationsFrom(std::numeric_limits<size_t>::max());
     QCOMPARE(boxes.titles, QStringList{"Warning"});
-    QCOMPARE(boxes.texts, QStringList{QString::fromLatin1(errorMessage(1))});
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Error: there is no memory.")});
     QCOMPARE(view->modelList.count(), 2);
     QVERIFY(source->children.isEmpty());
     QVERIFY(source->isVisible());

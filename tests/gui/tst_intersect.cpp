@@ -77,6 +77,7 @@ private slots:
     void gridIsCutIntoAChild();
     void planeOutsideTheGrid_data();
     void planeOutsideTheGrid();
+    void failedBuilderAppendsNothing_data();
     void failedBuilderAppendsNothing();
     void smoothNeedsGrids();
     void loadFromSelection();
@@ -313,22 +314,40 @@ void TestIntersect::planeOutsideTheGrid()
     QCOMPARE(win->ui.statusbar->currentMessage(), QStringLiteral("before"));
 }
 
+void TestIntersect::failedBuilderAppendsNothing_data()
+{
+    QTest::addColumn<bool>("smooth");
+    QTest::addColumn<size_t>("failFrom");
+    QTest::newRow("whole cells") << false << size_t(200); // the cell marks of the 64 cells
+    QTest::newRow("smooth") << true << size_t(1);
+}
+
+// Either cut of a grid that runs out of memory adds nothing and says so.
 void TestIntersect::failedBuilderAppendsNothing()
 {
+    QFETCH(bool, smooth);
+    QFETCH(size_t, failFrom);
     auto win = windowWith("grid.vtk", cubeGrid());
     QVERIFY(win);
     GLWidget *view = win->ui.glWidget;
     ModelClass *source = view->modelList.current();
     IntersectControl *panel = win->ui.intersectControl;
     QVERIFY(panel);
+    if (smooth)
+        click(panel->ui->checkBox_smooth);
     panel->ui->lineEdit_point->setText(QStringLiteral("2;2;2"));
     win->ui.statusbar->showMessage(QStringLiteral("before"));
     DialogAnswerer boxes;
-    TestSupport::failAllocationsFrom(200); // the cell marks of the grid's 64 cells
+    // Memory runs out until the message box shows.
+    boxes.then([](QWidget *w) {
+        TestSupport::failAllocationsFrom(std::numeric_limits<size_t>::max());
+        qobject_cast<QMessageBox *>(w)->button(QMessageBox::Ok)->click();
+    });
+    TestSupport::failAllocationsFrom(failFrom);
     click(panel->ui->pushButton_OK);
     TestSupport::failAllocationsFrom(std::numeric_limits<size_t>::max());
     QCOMPARE(boxes.titles, QStringList{QStringLiteral("Warning")});
-    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Unknown error open file.")});
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Error: there is no memory.")});
     QCOMPARE(view->modelList.count(), 2);
     QVERIFY(source->children.isEmpty());
     QVERIFY(source->isVisible());

@@ -1,11 +1,15 @@
 #include "guifixture.h"
 
+#include "panels/isocontrol.h"
+#include "tests/sections/gridfixture.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
@@ -36,14 +40,9 @@ Catalogue readCatalogue(const QString &path)
 }
 
 // Texts the program asks to translate that stay out of the catalogue on purpose: the title
-// reads the same in both languages, and the names of isosurface models and meshes are
-// passed through the translation without entries of their own.
+// reads the same in both languages.
 const QStringList untranslated = {QStringLiteral("MainWindow/Vistrel v1.1.259"),
-                                  QStringLiteral("GLWidget/Vistrel"),
-                                  QStringLiteral("ModelClass/Iso("),
-                                  QStringLiteral("ModelClass/="),
-                                  QStringLiteral("ModelClass/)"),
-                                  QStringLiteral("ModelClass/Isosurface ")};
+                                  QStringLiteral("GLWidget/Vistrel")};
 
 // Messages the catalogue keeps although no code asks for them.
 const QStringList catalogueOnly = {QStringLiteral("Vistrel/There is no .hx files in this folder.")};
@@ -59,6 +58,7 @@ private slots:
     void fileMenuFollowsLanguage();
     void catalogueHoldsEveryMessage();
     void fixedRows();
+    void isosurfaceNamesFollowLanguage();
 
 private:
     QTemporaryDir home;
@@ -164,6 +164,35 @@ void TestLanguage::fixedRows()
         if (context.contains(row.source))
             QCOMPARE(context.value(row.source), QString::fromUtf8(row.translation));
     }
+}
+
+// Isosurface models and their meshes are named in the interface language.
+void TestLanguage::isosurfaceNamesFollowLanguage()
+{
+    QTranslator qtCatalogue, ownCatalogue;
+    installTranslations(1, qtCatalogue, ownCatalogue);
+    auto win = showWindow();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    const double lo[3] = {0, 0, 0}, hi[3] = {4, 1, 1};
+    ModelClass *grid = GridFixture::gridModel(5, 2, 2, lo, hi,
+                                              {{QStringLiteral("f"),
+                                                [](double x, double, double) { return x; }}})
+                           .release();
+    grid->name = QStringLiteral("ramp");
+    addBuiltModel(view, grid);
+    IsoControl *panel = win->ui.isoControl;
+    QVERIFY(panel);
+    QTest::keyClick(panel->ui->spinBox_count, Qt::Key_Down);
+    QCOMPARE(view->modelList.count(), 3);
+    const ModelClass *iso = view->modelList.current();
+    QVERIFY(iso->isIsosurfaceModel);
+    QVERIFY(!iso->name.startsWith(QLatin1String("Isosurface")));
+    QCOMPARE(iso->name, QStringLiteral("Изоповерхность ramp"));
+    QStringList meshNames;
+    for (const auto &mesh : iso->meshes)
+        meshNames << mesh->name;
+    QCOMPARE(meshNames, (QStringList{QStringLiteral("Изо(f=1.33333)"), QStringLiteral("Изо(f=2.66667)")}));
 }
 
 QTEST_MAIN(TestLanguage)

@@ -1,10 +1,12 @@
 #include "guifixture.h"
 
+#include "panels/intersectcontrol.h"
 #include "panels/materialscontrol.h"
 #include "panels/zonescontrol.h"
 #include "tests/support/blockfixtures.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -80,6 +82,8 @@ private slots:
     void changeRenumbersTheSelectedRows();
     void otherFaceModesClosePanel();
     void zonesPanelRefreshesTheList();
+    void undoingPlaneCutListsEveryMaterial();
+    void editedSelectionMaterialIsListed();
 
 private:
     // The centre pixels of the three squares as drawn now.
@@ -281,6 +285,59 @@ void TestMaterials::zonesPanelRefreshesTheList()
     QCOMPARE(m->shownZones, QList<int>{1});
     QCOMPARE(rowTexts(materials), QStringList{"8"});
     QCOMPARE(m->shownMaterials, QList<int>{8});
+}
+
+// An in-place plane cut keeps the left square alone; taking it back lists every material again.
+void TestMaterials::undoingPlaneCutListsEveryMaterial()
+{
+    IntersectControl *cut = win->ui.intersectControl;
+    QVERIFY(cut);
+    cut->ui->lineEdit_point->setText(QStringLiteral("-0.5;0;0"));
+    QLineEdit *normal = cut->ui->lineEdit_normal;
+    normal->selectAll();
+    QTest::keyClicks(normal, QStringLiteral("-1;0;0"));
+    QTest::keyClick(normal, Qt::Key_Return);
+    QCOMPARE(model->intersectionState, 2);
+    QVERIFY(win->ui.materialsControl);
+    QCOMPARE(rowTexts(win->ui.materialsControl->ui->listWidget_material), QStringList{"1"});
+
+    QVERIFY(win->ui.actionViewCubeIntersect->isChecked());
+    win->ui.actionViewCubeIntersect->trigger();
+    QCOMPARE(model->intersectionState, 0);
+    QVERIFY(win->ui.materialsControl);
+    QListWidget *list = win->ui.materialsControl->ui->listWidget_material;
+    QCOMPARE(rowTexts(list), (QStringList{"1", "3", "5"}));
+    QCOMPARE(selectedTexts(list), (QStringList{"1", "3", "5"}));
+    // Every square is drawn again, each in its own colour.
+    const QList<QColor> colours = squareColours();
+    QCOMPARE(colours.size(), 3);
+    for (const QColor &c : colours)
+        QVERIFY(c != background);
+}
+
+// A rubber band around the middle square and a new material number for it: the open panel
+// lists the new number at once.
+void TestMaterials::editedSelectionMaterialIsListed()
+{
+    GLWidget *view = win->ui.glWidget;
+    win->ui.actionMassSelect->trigger();
+    const QPoint from = screenPoint(view, model, -1.2, 1.2, 0);
+    const QPoint to = screenPoint(view, model, 1.2, -1.2, 0);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
+    QVERIFY(win->ui.actionEditSelectMaterial->isEnabled());
+
+    DialogAnswerer answers;
+    answers.input(9);
+    win->ui.actionEditSelectMaterial->trigger();
+    QCOMPARE(answers.titles, QStringList{"Change Materil Number"});
+    QCOMPARE(quadMaterials(model), (QList<int>{1, 9, 5}));
+    QVERIFY(win->ui.materialsControl);
+    QCOMPARE(rowTexts(win->ui.materialsControl->ui->listWidget_material),
+             (QStringList{"1", "3", "5", "9"}));
 }
 
 QTEST_MAIN(TestMaterials)

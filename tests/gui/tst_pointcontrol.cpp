@@ -104,8 +104,8 @@ void TestPointControl::showsPickedVertex_data()
     QTest::addColumn<double>("y");
     QTest::addColumn<double>("z");
     QTest::addColumn<QStringList>("fields");
-    QTest::newRow("small values") << 0.1 << 2.0 << -3.5 << QStringList{"0.100000001", "2", "-3.5"};
-    QTest::newRow("seven digits") << 1234567.0 << 0.0 << 0.0 << QStringList{"1234567", "0", "0"};
+    QTest::newRow("small values") << 0.1 << 2.0 << -3.5 << QStringList{"0.1", "2", "-3.5"};
+    QTest::newRow("seven digits") << 1234567.0 << 0.0 << 0.0 << QStringList{"1.23457e+06", "0", "0"};
 }
 
 void TestPointControl::showsPickedVertex()
@@ -156,6 +156,7 @@ void TestPointControl::unchangedSaveKeepsVertex()
     QVERIFY(s.win);
     PointControl *panel = editPoint(s, 1234567, 0.1, 0);
     QVERIFY(panel);
+    QCOMPARE(panel->ui->lnEd_X->text(), QStringLiteral("1.23457e+06"));
     QTest::mouseClick(panel->ui->pushButton, Qt::LeftButton);
     QCOMPARE(vertex(s.mesh, 0), QList<double>({1234567, 0.1, 0}));
     QTest::keyClick(panel->ui->lnEd_Y, Qt::Key_Return);

@@ -2,9 +2,12 @@
 
 #include <QAction>
 #include <QDir>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTranslator>
+
+#include <cmath>
 
 class TestSettings : public QObject
 {
@@ -19,6 +22,9 @@ private slots:
     void reopenQuestion_data();
     void reopenQuestion();
     void unreadableFileReadsAndWritesNothing();
+    void windowStaysOnTheScreen_data();
+    void windowStaysOnTheScreen();
+    void isolineBrightnessNotANumber();
 
 private:
     QString config() const { return home.path() + "/.Vistrel/config.ini"; }
@@ -155,6 +161,78 @@ void TestSettings::unreadableFileReadsAndWritesNothing()
     QCOMPARE(win.size(), QSize(640, 480));
     win.saveSettings();
     QVERIFY(QFileInfo(config()).isDir());
+}
+
+void TestSettings::windowStaysOnTheScreen_data()
+{
+    QTest::addColumn<QByteArray>("window");
+    QTest::addColumn<QRect>("geometry");
+    const QByteArray prefix = "[Window]\nMaximized=false\nFullScreen=false\n";
+    QTest::newRow("fits") << prefix + "PositionX=100\nPositionY=80\nWidth=640\nHeight=480\n"
+                          << QRect(100, 80, 640, 480);
+    QTest::newRow("largest integers")
+        << prefix + "PositionX=2147483647\nPositionY=2147483647\nWidth=2147483647\nHeight=2147483647\n"
+        << QRect(50, 50, 750, 550);
+    QTest::newRow("off every screen")
+        << prefix + "PositionX=-99999\nPositionY=-99999\nWidth=700\nHeight=500\n"
+        << QRect(50, 50, 700, 500);
+    QTest::newRow("wider than the screen")
+        << prefix + "PositionX=10\nPositionY=20\nWidth=100000\nHeight=400\n"
+        << QRect(10, 20, 750, 550);
+    QTest::newRow("no size") << prefix + "PositionX=10\nPositionY=20\nWidth=-5\nHeight=0\n"
+                             << QRect(10, 20, 750, 550);
+    QTest::newRow("hanging over the edge")
+        << prefix + "PositionX=1000\nPositionY=20\nWidth=640\nHeight=480\n"
+        << QRect(50, 50, 640, 480);
+}
+
+// What the file says of the window is used only where the window fits on the screen; the
+// file written on exit then holds a place and a size that fit too.
+void TestSettings::windowStaysOnTheScreen()
+{
+    QFETCH(QByteArray, window);
+    QFETCH(QRect, geometry);
+    QDir().mkpath(home.path() + "/.Vistrel");
+    TestSupport::writeFile(home.path() + "/.Vistrel", "config.ini", window);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(screen.contains(QRect(50, 50, 750, 550)));
+    {
+        Vistrel win;
+        win.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        QCOMPARE(win.loadSettings(false), 0);
+        QCOMPARE(QRect(win.pos(), win.size()), geometry);
+        QVERIFY(screen.contains(win.frameGeometry()));
+        // The window answers its keys: Ctrl+Q closes it.
+        win.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        QTest::keyClick(&win, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!win.isVisible());
+    }
+    QSettings file(config(), QSettings::IniFormat);
+    file.beginGroup("Window");
+    const QRect written(file.value("PositionX").toInt(), file.value("PositionY").toInt(),
+                        file.value("Width").toInt(), file.value("Height").toInt());
+    QCOMPARE(written, geometry);
+}
+
+void TestSettings::isolineBrightnessNotANumber()
+{
+    QDir().mkpath(home.path() + "/.Vistrel");
+    TestSupport::writeFile(home.path() + "/.Vistrel", "config.ini",
+                           "[Config]\nisoline_V=nan\ngrayScaleTexture=true\n");
+    {
+        auto win = showWindow();
+        QVERIFY(win);
+        QCOMPARE(win->loadSettings(false), 0);
+        QCOMPARE(win->ui.glWidget->settings.isoline_V, 0.8f);
+        QCOMPARE(float(win->ui.glWidget->colorMap.isolineBrightness), 0.8f);
+        QVERIFY(win->close());
+    }
+    QSettings file(config(), QSettings::IniFormat);
+    const double written = file.value("Config/isoline_V").toDouble();
+    QVERIFY(std::isfinite(written));
+    QCOMPARE(float(written), 0.8f);
 }
 
 QTEST_MAIN(TestSettings)
