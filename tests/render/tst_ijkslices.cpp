@@ -52,6 +52,8 @@ private slots:
     void vertexTexCoordsFollowTheSlices();
     void cellTexCoordsTakeTheCellLayer();
     void texCoordsNeedTheDrawnSlices();
+    void texCoordsOnlyForTheTrianglesDrawn_data();
+    void texCoordsOnlyForTheTrianglesDrawn();
     void cutLinesStartWhereAsked();
     void outOfMemoryLeavesCountsAtTheArrays();
 };
@@ -229,6 +231,52 @@ void TestIJKSlices::texCoordsNeedTheDrawnSlices()
     // The outer faces drawn again drop the slice coordinates with the slice triangles.
     QCOMPARE(g.prepareData(), 0);
     QVERIFY(!g.texCoords);
+}
+
+void TestIJKSlices::texCoordsOnlyForTheTrianglesDrawn_data()
+{
+    // The triangles drawn (slices i, j, k, or the outer faces when `outer`), then the planes
+    // the coordinates are asked for, and whether they are written.
+    QTest::addColumn<bool>("outer");
+    QTest::addColumn<QVector<int>>("drawn");
+    QTest::addColumn<bool>("askOuter");
+    QTest::addColumn<QVector<int>>("asked");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("written");
+    const QVector<int> none{-1, -1, -1}, i3{3, -1, -1};
+    QTest::newRow("outer faces on a slice") << false << i3 << true << none << 1 << false;
+    QTest::newRow("outer cells on a slice") << false << i3 << true << none << 2 << false;
+    QTest::newRow("a slice on the outer faces") << true << none << false << i3 << 1 << false;
+    QTest::newRow("another slice of the same size")
+        << false << i3 << false << QVector<int>{5, -1, -1} << 1 << false;
+    QTest::newRow("a plane more") << false << i3 << false << QVector<int>{3, 2, -1} << 1 << false;
+    QTest::newRow("a plane outside the grid ignored")
+        << false << QVector<int>{3, 9, -1} << false << QVector<int>{3, 7, -1} << 2 << true;
+    QTest::newRow("the slice drawn") << false << i3 << false << i3 << 2 << true;
+    QTest::newRow("the outer faces drawn") << true << none << true << none << 1 << true;
+}
+
+// An 8 x 6 x 4 grid drawing its slice i = 3 (90 triangle vertices) or its outer faces (852):
+// coordinates asked for other triangles than those drawn are not written, not even when the
+// counts agree.
+void TestIJKSlices::texCoordsOnlyForTheTrianglesDrawn()
+{
+    QFETCH(bool, outer);
+    QFETCH(QVector<int>, drawn);
+    QFETCH(bool, askOuter);
+    QFETCH(QVector<int>, asked);
+    QFETCH(int, kind);
+    QFETCH(bool, written);
+    GridClass g;
+    makeGrid(g, 8, 6, 4);
+    QCOMPARE(outer ? g.constructTriangles() : g.intersectIJK(drawn[0], drawn[1], drawn[2]), 0);
+    const int code = askOuter ? g.constructTexCoords(0, 0, 100, kind)
+                              : g.intersectIJKTexCoords(0, 0, 100, asked[0], asked[1], asked[2],
+                                                        kind);
+    QCOMPARE(code == 0, written);
+    QCOMPARE(bool(g.texCoords), written);
+    if (written)
+        QCOMPARE(g.texCoords.size(), size_t(g.triangleVertexCount));
 }
 
 void TestIJKSlices::cutLinesStartWhereAsked()
