@@ -202,9 +202,7 @@ void Vistrel::panelTabClicked(int index)
     const QString title = bar->tabText(index);
     for (QDockWidget *dock : findChildren<QDockWidget *>()) {
         if (dock->windowTitle() == title && !tabifiedDockWidgets(dock).isEmpty()) {
-            const QString kind = QLatin1String(dock->metaObject()->className());
-            recentPanels.removeAll(kind);
-            recentPanels.prepend(kind);
+            bringToFront(QLatin1String(dock->metaObject()->className()));
             return;
         }
     }

@@ -34,16 +34,22 @@ QRect PanelForm::scaled(const QRect &rect)
                  scaled(rect.y() + rect.height()) - top);
 }
 
-void PanelForm::scaleChildren(QWidget *parent)
+void PanelForm::scaleChildren(QWidget *parent, int width)
 {
     const QList<QWidget *> children = parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget *w : children) {
-        if (!parent->layout())
-            w->setGeometry(scaled(w->geometry()));
+        if (!parent->layout()) {
+            QRect place = scaled(w->geometry());
+            // A widget the form lets run a few pixels past the panel's edge ends at it, so
+            // that what it shows is shown whole.
+            if (width > 0 && place.right() >= width)
+                place.setRight(width - 1);
+            w->setGeometry(place);
+        }
         // Only containers of the form's own widgets: the parts inside a spin box, a list or
         // a combo box are placed by their owner.
         if (w->metaObject() == &QWidget::staticMetaObject || qobject_cast<QGroupBox *>(w))
-            scaleChildren(w);
+            scaleChildren(w, w->width());
     }
 }
 

@@ -29,8 +29,9 @@ QSize scaled(const QSize &size);
 QRect scaled(const QRect &rect);
 
 // Scales the places of the widgets under `parent` that no layout places (a layout places its
-// own widgets in the scaled room it gets); descends into plain containers and group boxes.
-void scaleChildren(QWidget *parent);
+// own widgets in the scaled room it gets), none past `width` when that is given; descends
+// into plain containers and group boxes.
+void scaleChildren(QWidget *parent, int width = 0);
 
 // Starts a form: the panel takes its class name when it has none; returns the new content
 // widget, "dockWidgetContents".
@@ -41,7 +42,7 @@ QWidget *beginSetup(QDockWidget *dock, const char *className);
 template <class Form>
 void finishSetup(Form &form, QDockWidget *dock)
 {
-    scaleChildren(form.dockWidgetContents);
+    scaleChildren(form.dockWidgetContents, dock->maximumWidth() < QWIDGETSIZE_MAX ? dock->maximumWidth() : 0);
     dock->setWidget(form.dockWidgetContents);
     form.retranslateUi(dock);
     QMetaObject::connectSlotsByName(dock);
