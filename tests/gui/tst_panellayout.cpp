@@ -166,7 +166,8 @@ QStringList faults(QWidget *window)
                 if (part != inWindow(w, window))
                     out << where + " lies partly outside its panel";
                 const QPoint centre = inWindow(w, window).center();
-                QWidget *found = QApplication::widgetAt(window->mapToGlobal(centre));
+                // Found in the window itself, whatever other windows share the screen.
+                QWidget *found = window->childAt(centre);
                 if (found != w && !w->isAncestorOf(found))
                     out << where + " is covered by " + (found ? found->objectName() : QString("nothing"));
             }
@@ -326,7 +327,7 @@ void TestPanelLayout::realClicksReachApplyAndIsosurfaces()
     bringToFront(win.get(), intersect);
     QPushButton *apply = intersect->ui->pushButton_OK;
     QPoint at = inWindow(apply, win.get()).center();
-    QCOMPARE(QApplication::widgetAt(win->mapToGlobal(at)), apply);
+    QCOMPARE(win->childAt(at), apply);
     QTest::mouseClick(win->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(view->modelList.count(), 3);
     QCOMPARE(view->modelList.current()->parent, grid);
@@ -349,7 +350,7 @@ void TestPanelLayout::realClicksReachApplyAndIsosurfaces()
     option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
     const QRect up = count->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, count);
     at = count->mapTo(win.get(), up.center());
-    QWidget *under = QApplication::widgetAt(win->mapToGlobal(at));
+    QWidget *under = win->childAt(at);
     QVERIFY(under == count || count->isAncestorOf(under));
     QTest::mouseClick(win->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(view->modelList.count(), 4);
