@@ -97,6 +97,19 @@ private:
     template <class Panel> void closeControl(Panel *Ui::MainWindow::*pointer);
     void dockPanel(QDockWidget *panel);
     void undockPanel(QDockWidget *panel);
+    // Lets the panels of each dock area share it without covering one another.
+    void fitDockAreas();
+    void fitDockArea(Qt::DockWidgetArea area);
+    void scheduleDockFit();
+    // The kind of panel shown last comes to the front of its tab group.
+    void bringToFront(const QString &kind);
+    void panelTabClicked(int index);
+    void tuneTabBars();
     // Opens the surface files an Amira script lists, one by one.
     void openScript(const QString &path);
+
+    // Kinds of panel (class names), the one the user had last in front first.
+    QStringList recentPanels;
+    bool fittingDocks = false;
+    bool dockFitPending = false;
 };

@@ -1,4 +1,5 @@
 #include "panels/functioncontrol.h"
+#include "panels/panelform.h"
 
 #include "app/mainwindow.h"
 #include "model/modellistclass.h"
@@ -18,10 +19,8 @@ void Ui::FunctionControl::setupUi(QDockWidget *dock)
 {
     if (dock->objectName().isEmpty())
         dock->setObjectName(QStringLiteral("FunctionControl"));
-    dock->resize(160, 175);
+    PanelForm::fixSize(dock, 160, 175);
     dock->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    dock->setMinimumSize(160, 175);
-    dock->setMaximumSize(160, 175);
     dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     dockWidgetContents = new QWidget();
     dockWidgetContents->setObjectName(QStringLiteral("dockWidgetContents"));
@@ -51,9 +50,7 @@ void Ui::FunctionControl::setupUi(QDockWidget *dock)
     pushButton = new QPushButton(dockWidgetContents);
     place(pushButton, "pushButton", {40, 124, 75, 23});
 
-    dock->setWidget(dockWidgetContents);
-    retranslateUi(dock);
-    QMetaObject::connectSlotsByName(dock);
+    PanelForm::finishSetup(*this, dock);
 }
 
 void Ui::FunctionControl::retranslateUi(QDockWidget *dock)

@@ -1,4 +1,5 @@
 #include "panels/ijkcontrol.h"
+#include "panels/panelform.h"
 
 #include "app/mainwindow.h"
 #include "model/modellistclass.h"
@@ -19,9 +20,7 @@ void Ui::IJKControl::setupUi(QDockWidget *dock)
 {
     if (dock->objectName().isEmpty())
         dock->setObjectName(QStringLiteral("IJKControl"));
-    dock->resize(160, 200);
-    dock->setMinimumSize(160, 200);
-    dock->setMaximumSize(160, 200);
+    PanelForm::fixSize(dock, 160, 200);
     dock->setAcceptDrops(false);
     dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     dockWidgetContents = new QWidget();
@@ -81,9 +80,7 @@ void Ui::IJKControl::setupUi(QDockWidget *dock)
     checkBox_edges->setGeometry(4, 47, 151, 17);
     checkBox_edges->setChecked(false);
 
-    dock->setWidget(dockWidgetContents);
-    retranslateUi(dock);
-    QMetaObject::connectSlotsByName(dock);
+    PanelForm::finishSetup(*this, dock);
 }
 
 void Ui::IJKControl::retranslateUi(QDockWidget *dock)

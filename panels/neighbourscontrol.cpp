@@ -1,4 +1,5 @@
 #include "panels/neighbourscontrol.h"
+#include "panels/panelform.h"
 
 #include "model/celltype.h"
 #include "model/modellistclass.h"
@@ -83,9 +84,7 @@ void Ui::NeighboursControl::setupUi(QDockWidget *dock)
 {
     if (dock->objectName().isEmpty())
         dock->setObjectName(QStringLiteral("NeighboursControl"));
-    dock->resize(160, 275);
-    dock->setMinimumSize(160, 275);
-    dock->setMaximumSize(160, 275);
+    PanelForm::fixSize(dock, 160, 275);
     dockWidgetContents = new QWidget();
     dockWidgetContents->setObjectName(QStringLiteral("dockWidgetContents"));
     placeRows(*this, groupRows);
@@ -103,9 +102,7 @@ void Ui::NeighboursControl::setupUi(QDockWidget *dock)
     comboBox_type->setGeometry(80, 15, 75, 20);
     rbCellByNum->setChecked(true);
     spinBox_level_num->setMinimum(1);
-    dock->setWidget(dockWidgetContents);
-    retranslateUi(dock);
-    QMetaObject::connectSlotsByName(dock);
+    PanelForm::finishSetup(*this, dock);
 }
 
 void Ui::NeighboursControl::retranslateUi(QDockWidget *dock)

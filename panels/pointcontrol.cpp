@@ -1,4 +1,5 @@
 #include "panels/pointcontrol.h"
+#include "panels/panelform.h"
 
 #include "app/mainwindow.h"
 #include "view/glwidget.h"
@@ -14,9 +15,7 @@ void Ui::PointControl::setupUi(QDockWidget *dock)
 {
     if (dock->objectName().isEmpty())
         dock->setObjectName(QStringLiteral("PointControl"));
-    dock->resize(160, 110);
-    dock->setMinimumSize(160, 110);
-    dock->setMaximumSize(160, 110);
+    PanelForm::fixSize(dock, 160, 110);
     dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     dockWidgetContents = new QWidget();
     dockWidgetContents->setObjectName(QStringLiteral("dockWidgetContents"));
@@ -49,9 +48,7 @@ void Ui::PointControl::setupUi(QDockWidget *dock)
     pushButton = new QPushButton(dockWidgetContents);
     pushButton->setObjectName(QStringLiteral("pushButton"));
     pushButton->setGeometry(44, top + 1, 75, 23);
-    dock->setWidget(dockWidgetContents);
-    retranslateUi(dock);
-    QMetaObject::connectSlotsByName(dock);
+    PanelForm::finishSetup(*this, dock);
 }
 
 void Ui::PointControl::retranslateUi(QDockWidget *dock)

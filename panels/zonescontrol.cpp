@@ -1,4 +1,5 @@
 #include "panels/zonescontrol.h"
+#include "panels/panelform.h"
 
 #include "app/mainwindow.h"
 #include "model/modellistclass.h"
@@ -15,9 +16,7 @@ void Ui::ZonesControl::setupUi(QDockWidget *dock)
     if (dock->objectName().isEmpty())
         dock->setObjectName(QStringLiteral("ZonesControl"));
     dock->setWindowModality(Qt::NonModal);
-    dock->resize(160, 175);
-    dock->setMinimumSize(160, 175);
-    dock->setMaximumSize(160, 175);
+    PanelForm::fixSize(dock, 160, 175);
     dockWidgetContents = new QWidget();
     dockWidgetContents->setObjectName(QStringLiteral("dockWidgetContents"));
     listWidget_zones = new QListWidget(dockWidgetContents);
@@ -41,9 +40,7 @@ void Ui::ZonesControl::setupUi(QDockWidget *dock)
         button->setGeometry(row.geometry);
         this->*row.button = button;
     }
-    dock->setWidget(dockWidgetContents);
-    retranslateUi(dock);
-    QMetaObject::connectSlotsByName(dock);
+    PanelForm::finishSetup(*this, dock);
 }
 
 void Ui::ZonesControl::retranslateUi(QDockWidget *dock)

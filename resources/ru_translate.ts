@@ -678,7 +678,7 @@
     </message>
     <message>
         <source>Just selected level</source>
-        <translation>Только выбранный уровень</translation>
+        <translation>Только этот уровень</translation>
     </message>
     <message>
         <source>K</source>
@@ -1177,7 +1177,7 @@
     </message>
     <message>
         <source>Isoline value:</source>
-        <translation>Значение изолинии:</translation>
+        <translation>Изолиния:</translation>
     </message>
     <message>
         <source>Lines without colors</source>
@@ -1216,11 +1216,11 @@
     </message>
     <message>
         <source>Draw clipping rectangle</source>
-        <translation>Показать секущую плоскость</translation>
+        <translation>Показать плоскость</translation>
     </message>
     <message>
         <source>Include intersected primitives</source>
-        <translation>Включать пересечённые примитивы</translation>
+        <translation>Включая пересечённые</translation>
     </message>
     <message>
         <source>Intersection</source>
@@ -1566,7 +1566,7 @@
     </message>
     <message>
         <source>Coordinate surface</source>
-        <translation>Координатная поверхность</translation>
+        <translation>Коорд. поверхность</translation>
     </message>
     <message>
         <source>Edges in intersections</source>

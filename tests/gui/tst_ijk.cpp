@@ -284,7 +284,7 @@ void TestIJK::boundaryKeepsTheIndex()
     win->ui.actionViewFacesFunction->trigger();
     typeInto(form.set_i, 5);
     QTest::mouseClick(form.radioButton_boundary, Qt::LeftButton, {},
-                      form.radioButton_boundary->rect().center());
+                      QPoint(6, form.radioButton_boundary->height() / 2));
     QVERIFY(form.radioButton_boundary->isChecked());
     QCOMPARE(form.set_i->value(), 5);
     QCOMPARE(m->ijkI, -1);
@@ -297,7 +297,7 @@ void TestIJK::boundaryKeepsTheIndex()
 
     // Choosing the surface again shows the slice of the kept index.
     QTest::mouseClick(form.radioButton_surface, Qt::LeftButton, {},
-                      form.radioButton_surface->rect().center());
+                      QPoint(6, form.radioButton_surface->height() / 2));
     QCOMPARE(m->planeI, 5);
     QVERIFY(allOnPlaneI(grid, 5));
 }

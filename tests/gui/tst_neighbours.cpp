@@ -1,6 +1,7 @@
 #include "guifixture.h"
 
 #include "panels/neighbourscontrol.h"
+#include "panels/panelform.h"
 #include "tests/support/blockfixtures.h"
 
 #include <QCheckBox>
@@ -155,7 +156,7 @@ void TestNeighbours::panelFollowsTheCurrentModel()
     QVERIFY(win->ui.menuPanels->actions().contains(panel->toggleViewAction()));
     QCOMPARE(panel->windowTitle(), QStringLiteral("Cells neighbours"));
     QCOMPARE(win->dockWidgetArea(panel), Qt::LeftDockWidgetArea);
-    QCOMPARE(panel->size(), QSize(160, 275));
+    QCOMPARE(panel->size(), PanelForm::scaled(QSize(160, 275)));
     QVERIFY(!shown(panel->ui->groupBox_Vertex));
 
     win->ui.glWidget->modelList.setCurrent(0);

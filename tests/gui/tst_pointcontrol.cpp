@@ -1,5 +1,6 @@
 #include "guifixture.h"
 
+#include "panels/panelform.h"
 #include "panels/pointcontrol.h"
 #include "tests/render/glfeedback.h"
 #include "tests/support/blockfixtures.h"
@@ -84,7 +85,7 @@ void TestPointControl::form()
     QVERIFY(panel);
     QCOMPARE(panel->objectName(), QStringLiteral("PointControl"));
     QCOMPARE(panel->windowTitle(), QStringLiteral("Point control"));
-    QCOMPARE(panel->size(), QSize(160, 110));
+    QCOMPARE(panel->size(), PanelForm::scaled(QSize(160, 110)));
     QCOMPARE(s.win->dockWidgetArea(panel), Qt::RightDockWidgetArea);
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->ui->label->text(), QStringLiteral("X:"));
