@@ -334,6 +334,17 @@ public:
         return then([](QWidget *w) { rejectDialog(w); });
     }
 
+    // Answers, in place of the fallback, every dialog and popup menu that opens while no
+    // answer is queued.
+    DialogAnswerer &otherwise(Answer answer)
+    {
+        defaultAnswer = std::move(answer);
+        return *this;
+    }
+
+    // Drops the answers still queued (for dialogs that never opened).
+    void clearAnswers() { answers.clear(); }
+
     // True once every queued answer was given.
     bool done() const { return answers.isEmpty(); }
 
@@ -346,7 +357,7 @@ private:
     {
         QWidget *w = QApplication::activeModalWidget();
         // A popup menu is answered only when an answer waits for it.
-        if (!w && !answers.isEmpty())
+        if (!w && (!answers.isEmpty() || defaultAnswer))
             w = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!w || w == last)
             return;
@@ -364,12 +375,12 @@ private:
             texts << input->labelText();
         else
             texts << QString();
-        if (!answers.isEmpty()) {
+        if (!answers.isEmpty() || defaultAnswer) {
             // Given from the event loop rather than from this timer, which does not fire again
             // while its own handler runs: an answer that opens a further dialog (a file dialog
             // asking to overwrite) gets that one answered too.
             QPointer<QWidget> target(w);
-            QTimer::singleShot(0, this, [answer = answers.takeFirst(), target] {
+            QTimer::singleShot(0, this, [answer = answers.isEmpty() ? defaultAnswer : answers.takeFirst(), target] {
                 if (target)
                     answer(target);
             });
@@ -397,6 +408,7 @@ private:
 
     QMessageBox::StandardButton fallback;
     QList<Answer> answers;
+    Answer defaultAnswer;
     QPointer<QWidget> last;
     QTimer timer;
 };
