@@ -37,8 +37,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VISTREL_WALK_BUILD:-$root/build-test}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVISTREL_SANITIZE=ON -DVISTREL_BENCH=OFF >/dev/null
 cmake --build "$build" -j3 --target test_gui_randomwalk >/dev/null
-bin="$build/tests/test_gui_randomwalk"
 out=$(mktemp -d /tmp/vistrel-walk.XXXXXX)
+# A copy of its own, so that a rebuild meanwhile does not change the walk.
+bin="$out/test_gui_randomwalk"
+cp "$build/tests/test_gui_randomwalk" "$bin"
 start=$(date +%s)
 end=$((start + secs))
 
