@@ -124,6 +124,30 @@ inline QByteArray twoZonesFile()
     return file;
 }
 
+// Tetrahedra, a hexahedron, triangles and a quadrilateral of four materials, as MESH.
+inline QByteArray mixedCellsMesh()
+{
+    return "Vertices\n10\n0 0 0 1\n1 0 0 1\n1 1 0 1\n0 1 0 1\n0 0 1 1\n1 0 1 1\n1 1 1 1\n0 1 1 1\n"
+           "2 0 0 2\n2 1 0 2\nTriangles\n2\n2 9 10 3\n2 10 3 3\nQuadrilaterals\n1\n1 2 6 5 4\n"
+           "Tetrahedra\n2\n2 9 3 6 2\n1 2 4 5 1\nHexahedra\n1\n1 2 3 4 5 6 7 8 3\nEnd\n";
+}
+
+// Two 4 x 3 x 3 ordered grids side by side over 0..7 x 0..2 x 0..2 with the functions P = x
+// and T = y + z, as Tecplot.
+inline QByteArray twoGridsWithFunctions()
+{
+    QByteArray file = "TITLE = \"test grid\"\nVARIABLES = \"X\", \"Y\", \"Z\", \"P\", \"T\"\n";
+    for (int g = 0; g < 2; ++g) {
+        file += "ZONE I=4, J=3, K=3, DATAPACKING=POINT\n";
+        for (int k = 0; k < 3; ++k)
+            for (int j = 0; j < 3; ++j)
+                for (int i = 4 * g; i < 4 * g + 4; ++i)
+                    file += QByteArray::number(i) + " " + QByteArray::number(j) + " " + QByteArray::number(k)
+                            + " " + QByteArray::number(i) + " " + QByteArray::number(j + k) + "\n";
+    }
+    return file;
+}
+
 // Where a point of the model was drawn in the last painted frame, from the widget's top left
 // (the model keeps the matrices it was drawn with).
 inline QPoint drawnAt(const ModelClass *m, double x, double y, double z)

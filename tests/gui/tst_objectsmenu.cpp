@@ -79,27 +79,6 @@ bool listIntact(GLWidget *view, const QList<QPointer<ModelClass>> &kept)
     return true;
 }
 
-// Two tetrahedra and a hexahedron, as MESH.
-const QByteArray mixedMesh = "Vertices\n9\n0 0 0 1\n1 0 0 1\n1 1 0 1\n0 1 0 1\n0 0 1 1\n1 0 1 1\n"
-                             "1 1 1 1\n0 1 1 1\n2 0 0 2\nTetrahedra\n2\n2 9 3 6 2\n1 2 4 5 1\n"
-                             "Hexahedra\n1\n1 2 3 4 5 6 7 8 3\nEnd\n";
-
-// Two 4 x 3 x 3 ordered grids side by side over 0..7 x 0..2 x 0..2 with the functions P = x
-// and T = y + z, as Tecplot.
-QByteArray gridTwoFunctions()
-{
-    QByteArray file = "TITLE = \"test grid\"\nVARIABLES = \"X\", \"Y\", \"Z\", \"P\", \"T\"\n";
-    for (int g = 0; g < 2; ++g) {
-        file += "ZONE I=4, J=3, K=3, DATAPACKING=POINT\n";
-        for (int k = 0; k < 3; ++k)
-            for (int j = 0; j < 3; ++j)
-                for (int i = 4 * g; i < 4 * g + 4; ++i)
-                    file += QByteArray::number(i) + " " + QByteArray::number(j) + " " + QByteArray::number(k)
-                            + " " + QByteArray::number(i) + " " + QByteArray::number(j + k) + "\n";
-    }
-    return file;
-}
-
 // A click (or a double click) on one column of a model's row, through the tree's viewport.
 void clickColumn(Vistrel *win, ModelClass *model, int column, bool twice = false)
 {
@@ -438,10 +417,10 @@ void TestObjectsMenu::joinCoversBothSources()
 // through all of it every model keeps its one label, and no widget is touched after it went.
 void TestObjectsMenu::labelsSurviveDerivedModelsAndPanelToggles()
 {
-    auto win = showWindowWithFile(dir.path(), "cells.mesh", mixedMesh);
+    auto win = showWindowWithFile(dir.path(), "cells.mesh", mixedCellsMesh());
     QVERIFY(win);
     GLWidget *view = win->ui.glWidget;
-    QCOMPARE(win->openFileByPath(TestSupport::writeFile(dir.path(), "grid.dat", gridTwoFunctions())), 1);
+    QCOMPARE(win->openFileByPath(TestSupport::writeFile(dir.path(), "grid.dat", twoGridsWithFunctions())), 1);
     ModelListClass &list = view->modelList;
     QCOMPARE(list.count(), 3);
     ModelClass *grid = list.at(2);
@@ -533,11 +512,11 @@ void TestObjectsMenu::leavingTheTreeLeavesNothing_data()
 void TestObjectsMenu::leavingTheTreeLeavesNothing()
 {
     QFETCH(QString, way);
-    auto win = showWindowWithFile(dir.path(), "cells.mesh", mixedMesh);
+    auto win = showWindowWithFile(dir.path(), "cells.mesh", mixedCellsMesh());
     QVERIFY(win);
     GLWidget *view = win->ui.glWidget;
     ModelListClass &list = view->modelList;
-    QCOMPARE(win->openFileByPath(TestSupport::writeFile(dir.path(), "grid.dat", gridTwoFunctions())), 1);
+    QCOMPARE(win->openFileByPath(TestSupport::writeFile(dir.path(), "grid.dat", twoGridsWithFunctions())), 1);
     QTest::mouseClick(win->ui.intersectControl->ui->pushButton_OK, Qt::LeftButton, Qt::NoModifier);
     QCOMPARE(list.count(), 4);
     QPointer<QLabel> cutLabel = list.at(3)->colorLabel;

@@ -20,6 +20,7 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -50,29 +51,6 @@ namespace {
 // A closed surface of four triangles with a vertex function, as OFF with colours.
 const QByteArray triangleSurface = "COFF\n4 4 0\n0 0 0 1\n1 0 0 2\n0 1 0 3\n0 0 1 4\n"
                                    "3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n";
-
-// Tetrahedra, a hexahedron, triangles and quadrilaterals of four materials, as MESH.
-const QByteArray mixedMesh = "Vertices\n10\n0 0 0 1\n1 0 0 1\n1 1 0 1\n0 1 0 1\n0 0 1 1\n1 0 1 1\n"
-                             "1 1 1 1\n0 1 1 1\n2 0 0 2\n2 1 0 2\n"
-                             "Triangles\n2\n2 9 10 3\n2 10 3 3\n"
-                             "Quadrilaterals\n1\n1 2 6 5 4\n"
-                             "Tetrahedra\n2\n2 9 3 6 2\n1 2 4 5 1\n"
-                             "Hexahedra\n1\n1 2 3 4 5 6 7 8 3\nEnd\n";
-
-// Two ordered grids side by side with the functions P = x and T = y + z, as Tecplot.
-QByteArray twoGrids()
-{
-    QByteArray file = "TITLE = \"test grid\"\nVARIABLES = \"X\", \"Y\", \"Z\", \"P\", \"T\"\n";
-    for (int g = 0; g < 2; ++g) {
-        file += "ZONE I=4, J=3, K=3, DATAPACKING=POINT\n";
-        for (int k = 0; k < 3; ++k)
-            for (int j = 0; j < 3; ++j)
-                for (int i = 4 * g; i < 4 * g + 4; ++i)
-                    file += QByteArray::number(i) + " " + QByteArray::number(j) + " " + QByteArray::number(k)
-                            + " " + QByteArray::number(i) + " " + QByteArray::number(j + k) + "\n";
-    }
-    return file;
-}
 
 // A 5 x 4 x 3 structured grid with one point scalar, as legacy VTK.
 QByteArray vtkGrid()
@@ -133,16 +111,16 @@ struct Kind {
 
 const Kind kinds[] = {
     {"surface", [](Vistrel *w, const QString &d) { return open(w, d, "surface.off", triangleSurface); }},
-    {"mixed", [](Vistrel *w, const QString &d) { return open(w, d, "cells.mesh", mixedMesh); }},
-    {"grids", [](Vistrel *w, const QString &d) { return open(w, d, "grids.dat", twoGrids()); }},
+    {"mixed", [](Vistrel *w, const QString &d) { return open(w, d, "cells.mesh", mixedCellsMesh()); }},
+    {"grids", [](Vistrel *w, const QString &d) { return open(w, d, "grids.dat", twoGridsWithFunctions()); }},
     {"vtk", [](Vistrel *w, const QString &d) { return open(w, d, "grid.vtk", vtkGrid()); }},
     {"points", [](Vistrel *w, const QString &d) { return open(w, d, "cloud.ply", pointCloud()); }},
     {"meshgrid",
      [](Vistrel *w, const QString &d) {
-         return open(w, d, "cells.mesh", mixedMesh) && open(w, d, "grids.dat", twoGrids());
+         return open(w, d, "cells.mesh", mixedCellsMesh()) && open(w, d, "grids.dat", twoGridsWithFunctions());
      }},
     {"derived",
-     [](Vistrel *w, const QString &d) { return open(w, d, "grids.dat", twoGrids()) && deriveFromGrid(w); }},
+     [](Vistrel *w, const QString &d) { return open(w, d, "grids.dat", twoGridsWithFunctions()) && deriveFromGrid(w); }},
 };
 constexpr int kindCount = int(sizeof(kinds) / sizeof(kinds[0]));
 
@@ -657,6 +635,15 @@ bool knownFault(Vistrel *win, const QString &step)
     return grids >= 2;
 }
 
+// A shown window with its settings and the models of the kind, built in the folder.
+std::unique_ptr<Vistrel> windowOfKind(int kind, const QString &dir)
+{
+    auto win = showWindow();
+    if (!win || win->loadSettings(false) != 0 || !kinds[kind].build(win.get(), dir))
+        return nullptr;
+    return win;
+}
+
 int stepsPerWalk(int fallback)
 {
     bool ok = false;
@@ -673,6 +660,8 @@ private slots:
     void initTestCase();
     void walk_data();
     void walk();
+    void replay_data();
+    void replay();
 
 private:
     QTemporaryDir home;
@@ -720,10 +709,8 @@ void TestRandomWalk::walk()
     QVERIFY2(kind >= 0 && kind < kindCount, "unknown kind");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    auto win = showWindow();
+    auto win = windowOfKind(kind, dir.path());
     QVERIFY(win);
-    QCOMPARE(win->loadSettings(false), 0);
-    QVERIFY(kinds[kind].build(win.get(), dir.path()));
 
     const QString header = QString::fromLatin1(kinds[kind].name) + QLatin1Char(':') + QString::number(seed);
     walkLog.start(header.toStdString());
@@ -744,6 +731,54 @@ void TestRandomWalk::walk()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     walkLog.running = false;
     std::fprintf(stderr, "WALKED %s steps %d\n", qPrintable(header), taken);
+}
+
+void TestRandomWalk::replay_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("steps");
+    // Clones, clicks on every column of the tree, the Scene's colour dialog, the zones panel's
+    // buttons and the Panels menu, then Show/Hide from the objects menu and more tree clicks.
+    QTest::newRow("tree after derived models and the objects switch")
+        << kindIndex(QStringLiteral("derived"))
+        << QStringList{"action actionCloneFullModel", "tree 2 0 double", "action actionCreateSurface",
+                       "tree 0 2 click", "tree 0 2 double", "tree 1 1 click", "tree 3 2 click",
+                       "tree 1 0 double", "button ZonesControl/pushButton_selectAll",
+                       "button ZonesControl/pushButton_deselectAll", "panels 0", "panels 0",
+                       "context 2 Show/Hide", "tree 4 1 click", "tree 5 0 double", "context 0 Show/Hide",
+                       "tree 3 2 double", "action actionShowFullScreen", "action actionClose"};
+}
+
+// Steps printed by a walk, run again in the window of their kind.
+void TestRandomWalk::replay()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, steps);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto win = windowOfKind(kind, dir.path());
+    QVERIFY(win);
+    walkLog.start(std::string("replay of ") + QTest::currentDataTag());
+    Walker walker(win.get(), dir.path());
+    for (const QString &step : steps) {
+        walkLog.add(step);
+        QVERIFY2(walker.run(step), qPrintable(step));
+    }
+    ModelListClass &list = win->ui.glWidget->modelList;
+    // The tree shows every model once, and the view draws.
+    if (ObjectsControl *objects = win->ui.objectsControl) {
+        objects->updateFields();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int i = 0; i < list.count(); ++i) {
+            QTreeWidgetItem *item = list.at(i)->treeItem;
+            QVERIFY(item);
+            QCOMPARE(objects->ui->treeWidget_objects->itemWidget(item, 2), list.at(i)->colorLabel.data());
+        }
+    }
+    paintedPixel(win->ui.glWidget, 0, 0);
+    win->close();
+    win.reset();
+    walkLog.running = false;
 }
 
 QTEST_MAIN(TestRandomWalk)
