@@ -17,6 +17,11 @@ if [ "${1:-}" = "--worker" ]; then
         if VISTREL_WALK_SEED="$kind:$seed" VISTREL_WALK_STEPS="$steps" "$bin" walk >"$log" 2>&1; then
             grep '^WALKED' "$log" >>"$out/walked-$id" || true
             rm -f "$log"
+        elif grep -q '^WALKED' "$log" && grep -q 'LeakSanitizer has encountered a fatal error' "$log" \
+            && ! grep -q -E 'ERROR: (Address|Leak|Undefined)Sanitizer|runtime error' "$log"; then
+            # The walk ran through; the leak checker's own tracer failed at exit.
+            grep '^WALKED' "$log" >>"$out/walked-$id"
+            echo "$kind:$seed leak check not run" >>"$out/untracked-$id"
         else
             {
                 echo "FAILED: VISTREL_WALK_SEED=$kind:$seed VISTREL_WALK_STEPS=$steps (log $log)"
@@ -61,6 +66,8 @@ cat "$out"/failed-* 2>/dev/null || true
 walks=$(cat "$out"/walked-* 2>/dev/null | wc -l)
 failed=$(cat "$out"/walked-* 2>/dev/null | grep -c failed || true)
 total=$(cat "$out"/walked-* 2>/dev/null | awk '$1 == "WALKED" { s += $4 } END { print s + 0 }')
+untracked=$(cat "$out"/untracked-* 2>/dev/null | wc -l)
 echo "walks: $walks, failed: $failed, steps: $total, minutes: $(( ($(date +%s) - start) / 60 )) x $procs processes"
+[ "$untracked" -eq 0 ] || echo "walks whose leak check failed to run (the leak checker's own fault): $untracked"
 echo "seeds and steps: $out/walked-*"
 [ "$failed" -eq 0 ]
