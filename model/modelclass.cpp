@@ -4,8 +4,6 @@
 #include "model/viewsettings.h"
 
 #include <QDebug>
-#include <QLabel>
-#include <QTreeWidgetItem>
 #include <QVector>
 
 #include <GL/gl.h>
@@ -34,8 +32,6 @@ ModelClass::~ModelClass()
         delete children.first();
         children.removeFirst();
     }
-    delete treeItem;
-    delete colorLabel;
     clipPlane.reset();
 }
 

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -331,8 +332,10 @@ public:
     bool isIsosurfaceModel = false;
     ModelClass *parent = nullptr;
     QList<ModelClass *> children;        // owned
-    QTreeWidgetItem *treeItem = nullptr; // owned
-    QLabel *colorLabel = nullptr;        // owned
+    // The model's row in the objects tree and the colour swatch on it. The tree owns both;
+    // the row clears `treeItem` when it goes, and the swatch is guarded.
+    QTreeWidgetItem *treeItem = nullptr;
+    QPointer<QLabel> colorLabel;
     // 28.-29. Blocks and clip plane.
     std::vector<std::unique_ptr<MeshClass>> meshes;
     std::vector<std::unique_ptr<GridClass>> grids;

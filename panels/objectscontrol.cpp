@@ -98,58 +98,142 @@ ObjectsControl::ObjectsControl(QWidget *parent, GLWidget *view)
         tree->addAction(actions[i]);
 }
 
-// The items and colour labels belong to the models: hand them back before the tree goes, so
-// that neither the tree nor the models delete them twice.
+namespace {
+
+// A model's row. The tree owns it; it refers to its model through a guarded pointer and
+// clears the model's reference to it when it goes, whoever deletes it.
+class ModelTreeItem : public QTreeWidgetItem
+{
+public:
+    static constexpr int Type = QTreeWidgetItem::UserType + 1;
+
+    explicit ModelTreeItem(ModelClass *model)
+        : QTreeWidgetItem(Type)
+        , model(model)
+    {
+        model->treeItem = this;
+    }
+    ~ModelTreeItem() override
+    {
+        if (model && model->treeItem == this)
+            model->treeItem = nullptr;
+    }
+
+    const QPointer<ModelClass> model;
+};
+
+QString swatchStyle(const ModelClass *model)
+{
+    return QStringLiteral("QLabel { margin:1px;background:") + model->getColor().name()
+           + QStringLiteral(";border:#000000;}");
+}
+
+// Makes `item` the row'th child of `parent`, or the row'th top-level item without a parent,
+// moving it only when it is elsewhere.
+void placeItem(QTreeWidget *tree, QTreeWidgetItem *item, QTreeWidgetItem *parent, int row)
+{
+    QTreeWidgetItem *now = item->parent();
+    const bool inTree = item->treeWidget() == tree;
+    if (inTree && now == parent) {
+        const int at = parent ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item);
+        if (at == row)
+            return;
+    }
+    if (now)
+        now->removeChild(item);
+    else if (inTree)
+        tree->takeTopLevelItem(tree->indexOfTopLevelItem(item));
+    if (parent)
+        parent->insertChild(qMin(row, parent->childCount()), item);
+    else
+        tree->insertTopLevelItem(qMin(row, tree->topLevelItemCount()), item);
+}
+
+} // namespace
+
+// The tree deletes its rows and their swatches, and the rows let go of their models.
 ObjectsControl::~ObjectsControl()
 {
-    QTreeWidget *tree = ui->treeWidget_objects;
-    QList<QTreeWidgetItem *> pending;
-    while (tree->topLevelItemCount() > 0)
-        pending.append(tree->takeTopLevelItem(0));
-    while (!pending.isEmpty()) {
-        QTreeWidgetItem *item = pending.takeLast();
-        pending.append(item->takeChildren());
-        if (ModelClass *model = modelOf(item)) {
-            delete model->colorLabel;
-            model->colorLabel = nullptr;
-        }
-    }
     delete ui;
 }
 
 ModelClass *ObjectsControl::modelOf(const QTreeWidgetItem *item)
 {
-    return item ? item->data(0, Qt::UserRole).value<ModelClass *>() : nullptr;
+    if (!item || item->type() != ModelTreeItem::Type)
+        return nullptr;
+    return static_cast<const ModelTreeItem *>(item)->model;
 }
 
 void ObjectsControl::rebuildTree()
 {
     QTreeWidget *tree = ui->treeWidget_objects;
-    while (tree->topLevelItemCount() > 0)
-        tree->takeTopLevelItem(0);
+    tree->clear();
     updateFields();
-    ModelListClass &list = glWidget->modelList;
-    for (int i = 0; i < list.count(); ++i) {
-        QTreeWidgetItem *item = list.at(i)->treeItem;
-        if (item && !item->parent()) {
-            if (tree->indexOfTopLevelItem(item) < 0)
-                tree->addTopLevelItem(item);
-            item->setExpanded(true);
-        }
-    }
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        tree->topLevelItem(i)->setExpanded(true);
 }
 
+// Deletes the rows of models that are gone and, unless `goneOnly`, of models no longer
+// listed, children first. A model's destruction asks only for the first: the list may be
+// going too.
+void ObjectsControl::dropStaleItems(bool goneOnly)
+{
+    QTreeWidget *tree = ui->treeWidget_objects;
+    QList<QTreeWidgetItem *> pending;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        pending.append(tree->topLevelItem(i));
+    QList<QTreeWidgetItem *> stale;
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem *item = pending.takeFirst();
+        for (int i = 0; i < item->childCount(); ++i)
+            pending.append(item->child(i));
+        ModelClass *model = modelOf(item);
+        if (!model || (!goneOnly && glWidget->modelList.indexOf(model) < 0))
+            stale.prepend(item);
+    }
+    for (QTreeWidgetItem *item : qAsConst(stale))
+        delete item;
+}
+
+void ObjectsControl::dropGoneItems()
+{
+    dropStaleItems(true);
+}
+
+// Lays the tree out in place: each listed model has one row, under its parent's row in the
+// order of the parent's children; a row moves only when it is not where it belongs. A row
+// that moved has lost its swatch to Qt, which deletes it later; it gets a new one.
 void ObjectsControl::updateFields()
 {
     QTreeWidget *tree = ui->treeWidget_objects;
     ModelListClass &list = glWidget->modelList;
+    dropStaleItems(false);
     for (int i = 0; i < list.count(); ++i) {
         ModelClass *model = list.at(i);
         if (!model->treeItem) {
-            model->treeItem = new QTreeWidgetItem();
-            connect(model, &ModelClass::changeVisible, this, &ObjectsControl::updateFields);
+            new ModelTreeItem(model);
+            connect(model, &ModelClass::changeVisible, this, &ObjectsControl::updateFields,
+                    Qt::UniqueConnection);
+            connect(model, &QObject::destroyed, this, &ObjectsControl::dropGoneItems,
+                    Qt::UniqueConnection);
         }
     }
+    // Rows without a listed parent at the top, in list order; then every model's children.
+    int top = 0;
+    for (int i = 0; i < list.count(); ++i) {
+        ModelClass *model = list.at(i);
+        if (!model->parent || list.indexOf(model->parent) < 0)
+            placeItem(tree, model->treeItem, nullptr, top++);
+    }
+    for (int i = 0; i < list.count(); ++i) {
+        ModelClass *model = list.at(i);
+        int row = 0;
+        for (ModelClass *child : qAsConst(model->children)) {
+            if (list.indexOf(child) >= 0 && child->parent == model)
+                placeItem(tree, child->treeItem, model->treeItem, row++);
+        }
+    }
+
     QFont normal;
     QFont bold;
     bold.setWeight(75);
@@ -163,34 +247,14 @@ void ObjectsControl::updateFields()
         item->setFont(0, i == list.currentIndex() ? bold : normal);
         item->setData(1, Qt::UserRole, i);
         item->setIcon(1, model->isVisible() ? shown : hidden);
-        item->takeChildren();
-        for (ModelClass *child : qAsConst(model->children)) {
-            if (child->treeItem)
-                item->addChild(child->treeItem);
+        // The swatch the tree shows on the row, else a new one; never one the tree let go.
+        auto *label = qobject_cast<QLabel *>(tree->itemWidget(item, 2));
+        if (!label) {
+            label = new QLabel();
+            label->setFixedSize(18, 18);
+            tree->setItemWidget(item, 2, label);
         }
-    }
-    // The Scene's item enters the tree before the labels go in: a widget is only placed
-    // on an item that the tree holds.
-    for (int i = 0; i < list.count(); ++i) {
-        QTreeWidgetItem *item = list.at(i)->treeItem;
-        if (!item->parent() && tree->indexOfTopLevelItem(item) < 0 && list.at(i)->parent == nullptr)
-            tree->addTopLevelItem(item);
-    }
-    for (int i = 0; i < list.count(); ++i) {
-        ModelClass *model = list.at(i);
-        QLabel *label = new QLabel();
-        label->setFixedSize(18, 18);
-        label->setStyleSheet(QStringLiteral("QLabel { margin:1px;background:") +
-                             model->getColor().name() + QStringLiteral(";border:#000000;}"));
-        // A label that the tree holds is released by the tree when replaced.
-        QLabel *old = model->colorLabel;
-        if (model->treeItem->treeWidget() == tree) {
-            if (old && tree->itemWidget(model->treeItem, 2) != old)
-                delete old;
-            tree->setItemWidget(model->treeItem, 2, label);
-        } else {
-            delete old;
-        }
+        label->setStyleSheet(swatchStyle(model));
         model->colorLabel = label;
     }
 
@@ -205,7 +269,7 @@ void ObjectsControl::updateFields()
         c = list.indexOf(parentModel);
     }
     ModelClass *current = list.current();
-    if (current && current->treeItem && current->treeItem->treeWidget() == tree)
+    if (current && current->treeItem)
         current->treeItem->setSelected(true);
     glWidget->updateInterface();
 }
@@ -286,10 +350,10 @@ void ObjectsControl::contextMenuChangeColorElement(ModelClass *model)
     if (!color.isValid())
         return;
     model->setColor(color.red(), color.green(), color.blue());
-    if (model->colorLabel)
-        model->colorLabel->setStyleSheet(QStringLiteral("QLabel { margin:1px;background:") +
-                                         model->getColor().name() +
-                                         QStringLiteral(";border:#000000;}"));
+    if (model->treeItem) {
+        if (auto *label = qobject_cast<QLabel *>(ui->treeWidget_objects->itemWidget(model->treeItem, 2)))
+            label->setStyleSheet(swatchStyle(model));
+    }
 }
 
 // Each child leaves the list after its own descendants.

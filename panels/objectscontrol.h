@@ -50,6 +50,8 @@ public slots:
 
 private:
     void rebuildTree();
+    void dropStaleItems(bool goneOnly);
+    void dropGoneItems();
     static ModelClass *modelOf(const QTreeWidgetItem *item);
     // The models of the selected items, in selection order.
     QList<ModelClass *> selectedModels() const;

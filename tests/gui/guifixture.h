@@ -124,6 +124,30 @@ inline QByteArray twoZonesFile()
     return file;
 }
 
+// Tetrahedra, a hexahedron, triangles and a quadrilateral of four materials, as MESH.
+inline QByteArray mixedCellsMesh()
+{
+    return "Vertices\n10\n0 0 0 1\n1 0 0 1\n1 1 0 1\n0 1 0 1\n0 0 1 1\n1 0 1 1\n1 1 1 1\n0 1 1 1\n"
+           "2 0 0 2\n2 1 0 2\nTriangles\n2\n2 9 10 3\n2 10 3 3\nQuadrilaterals\n1\n1 2 6 5 4\n"
+           "Tetrahedra\n2\n2 9 3 6 2\n1 2 4 5 1\nHexahedra\n1\n1 2 3 4 5 6 7 8 3\nEnd\n";
+}
+
+// Two 4 x 3 x 3 ordered grids side by side over 0..7 x 0..2 x 0..2 with the functions P = x
+// and T = y + z, as Tecplot.
+inline QByteArray twoGridsWithFunctions()
+{
+    QByteArray file = "TITLE = \"test grid\"\nVARIABLES = \"X\", \"Y\", \"Z\", \"P\", \"T\"\n";
+    for (int g = 0; g < 2; ++g) {
+        file += "ZONE I=4, J=3, K=3, DATAPACKING=POINT\n";
+        for (int k = 0; k < 3; ++k)
+            for (int j = 0; j < 3; ++j)
+                for (int i = 4 * g; i < 4 * g + 4; ++i)
+                    file += QByteArray::number(i) + " " + QByteArray::number(j) + " " + QByteArray::number(k)
+                            + " " + QByteArray::number(i) + " " + QByteArray::number(j + k) + "\n";
+    }
+    return file;
+}
+
 // Where a point of the model was drawn in the last painted frame, from the widget's top left
 // (the model keeps the matrices it was drawn with).
 inline QPoint drawnAt(const ModelClass *m, double x, double y, double z)
@@ -334,6 +358,17 @@ public:
         return then([](QWidget *w) { rejectDialog(w); });
     }
 
+    // Answers, in place of the fallback, every dialog and popup menu that opens while no
+    // answer is queued.
+    DialogAnswerer &otherwise(Answer answer)
+    {
+        defaultAnswer = std::move(answer);
+        return *this;
+    }
+
+    // Drops the answers still queued (for dialogs that never opened).
+    void clearAnswers() { answers.clear(); }
+
     // True once every queued answer was given.
     bool done() const { return answers.isEmpty(); }
 
@@ -346,7 +381,7 @@ private:
     {
         QWidget *w = QApplication::activeModalWidget();
         // A popup menu is answered only when an answer waits for it.
-        if (!w && !answers.isEmpty())
+        if (!w && (!answers.isEmpty() || defaultAnswer))
             w = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!w || w == last)
             return;
@@ -364,12 +399,12 @@ private:
             texts << input->labelText();
         else
             texts << QString();
-        if (!answers.isEmpty()) {
+        if (!answers.isEmpty() || defaultAnswer) {
             // Given from the event loop rather than from this timer, which does not fire again
             // while its own handler runs: an answer that opens a further dialog (a file dialog
             // asking to overwrite) gets that one answered too.
             QPointer<QWidget> target(w);
-            QTimer::singleShot(0, this, [answer = answers.takeFirst(), target] {
+            QTimer::singleShot(0, this, [answer = answers.isEmpty() ? defaultAnswer : answers.takeFirst(), target] {
                 if (target)
                     answer(target);
             });
@@ -397,6 +432,7 @@ private:
 
     QMessageBox::StandardButton fallback;
     QList<Answer> answers;
+    Answer defaultAnswer;
     QPointer<QWidget> last;
     QTimer timer;
 };

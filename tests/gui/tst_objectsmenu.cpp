@@ -1,11 +1,16 @@
 #include "guifixture.h"
 
+#include "panels/intersectcontrol.h"
 #include "panels/objectscontrol.h"
+#include "panels/zonescontrol.h"
 
+#include <QAction>
 #include <QColorDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -74,6 +79,63 @@ bool listIntact(GLWidget *view, const QList<QPointer<ModelClass>> &kept)
     return true;
 }
 
+// A click (or a double click) on one column of a model's row, through the tree's viewport.
+void clickColumn(Vistrel *win, ModelClass *model, int column, bool twice = false)
+{
+    QTreeWidget *tree = treeOf(win);
+    QVERIFY(model->treeItem);
+    tree->scrollToItem(model->treeItem);
+    const QRect row = tree->visualItemRect(model->treeItem);
+    const QPoint at(tree->header()->sectionViewportPosition(column) + tree->columnWidth(column) / 2,
+                    row.center().y());
+    // A double click comes as the windowing system sends it: a click, then the second press
+    // as a double click, and its release.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    if (twice) {
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+}
+
+int itemCount(QTreeWidgetItem *item)
+{
+    int n = 1;
+    for (int i = 0; i < item->childCount(); ++i)
+        n += itemCount(item->child(i));
+    return n;
+}
+
+// Every model of the list has one item in the tree, under its parent's item, carrying exactly
+// one colour label in the model's colour; the tree holds no other item and no other label,
+// live or waiting for deletion.
+void checkTree(Vistrel *win)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTreeWidget *tree = treeOf(win);
+    GLWidget *view = win->ui.glWidget;
+    ModelListClass &list = view->modelList;
+    int items = 0;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        items += itemCount(tree->topLevelItem(i));
+    QCOMPARE(items, list.count());
+    QSet<QWidget *> labels;
+    for (int i = 0; i < list.count(); ++i) {
+        ModelClass *m = list.at(i);
+        QVERIFY(m->treeItem);
+        QCOMPARE(m->treeItem->treeWidget(), tree);
+        QCOMPARE(m->treeItem->data(0, Qt::UserRole).value<ModelClass *>(), m);
+        if (m->parent)
+            QCOMPARE(m->treeItem->parent(), m->parent->treeItem);
+        auto *label = qobject_cast<QLabel *>(tree->itemWidget(m->treeItem, 2));
+        QVERIFY(label);
+        QCOMPARE(label, m->colorLabel.data());
+        QVERIFY(label->styleSheet().contains(m->getColor().name()));
+        labels.insert(label);
+    }
+    QCOMPARE(labels.size(), list.count());
+    QCOMPARE(tree->viewport()->findChildren<QLabel *>().size(), list.count());
+}
+
 // A shown window with two block-less models "a" and "b" under the Scene, "b" current.
 struct TwoModels {
     std::unique_ptr<Vistrel> win = showWindow();
@@ -102,6 +164,9 @@ private slots:
     void changeColor();
     void showHideOnScene();
     void joinCoversBothSources();
+    void labelsSurviveDerivedModelsAndPanelToggles();
+    void leavingTheTreeLeavesNothing_data();
+    void leavingTheTreeLeavesNothing();
 
 private:
     QTemporaryDir dir;
@@ -345,6 +410,157 @@ void TestObjectsMenu::joinCoversBothSources()
 
     const QBitArray after = coveredPixels(view, paintedFrame(view));
     QCOMPARE((before & ~after).count(true), 0);
+}
+
+// A mesh and a grid, a cut and an isosurface of the grid, a clone, clicks on every column
+// with the colour dialog cancelled, the panel switched off and on, Show/Hide from the menu:
+// through all of it every model keeps its one label, and no widget is touched after it went.
+void TestObjectsMenu::labelsSurviveDerivedModelsAndPanelToggles()
+{
+    auto win = showWindowWithFile(dir.path(), "cells.mesh", mixedCellsMesh());
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    QCOMPARE(win->openFileByPath(TestSupport::writeFile(dir.path(), "grid.dat", twoGridsWithFunctions())), 1);
+    ModelListClass &list = view->modelList;
+    QCOMPARE(list.count(), 3);
+    ModelClass *grid = list.at(2);
+    QVERIFY(!grid->grids.empty());
+
+    // A plane cut of the grid through the intersection panel.
+    QVERIFY(win->ui.intersectControl);
+    QTest::mouseClick(win->ui.intersectControl->ui->pushButton_OK, Qt::LeftButton, Qt::NoModifier);
+    QCOMPARE(list.count(), 4);
+    QCOMPARE(list.current()->parent, grid);
+    // An isosurface of the grid.
+    list.setCurrentModel(grid);
+    QVERIFY(win->ui.actionViewIsoIntersect->isEnabled());
+    win->ui.actionViewIsoIntersect->trigger();
+    QCOMPARE(list.count(), 5);
+    QCOMPARE(list.current()->parent, grid);
+    // A full clone and the surface of the mesh.
+    list.setCurrent(1);
+    win->ui.actionCloneFullModel->trigger();
+    list.setCurrent(1);
+    win->ui.actionCreateSurface->trigger();
+    QCOMPARE(list.count(), 7);
+    checkTree(win.get());
+
+    // Clicks and double clicks on every column of every row; the answerer cancels every
+    // colour dialog they open.
+    DialogAnswerer answers;
+    for (int i = 0; i < list.count(); ++i) {
+        for (int column = 0; column < 3; ++column) {
+            clickColumn(win.get(), list.at(i), column);
+            QTest::qWait(20);
+            clickColumn(win.get(), list.at(i), column, true);
+            QTest::qWait(20);
+            checkTree(win.get());
+        }
+    }
+    QVERIFY(answers.titles.contains(QStringLiteral("Select Color")));
+
+    // The zones panel's buttons.
+    clickColumn(win.get(), grid, 0, true);
+    QVERIFY(win->ui.zonesControl);
+    QTest::mouseClick(win->ui.zonesControl->ui->pushButton_selectAll, Qt::LeftButton, Qt::NoModifier);
+    QVERIFY(win->ui.zonesControl);
+    QTest::mouseClick(win->ui.zonesControl->ui->pushButton_deselectAll, Qt::LeftButton, Qt::NoModifier);
+
+    // Panels > Objects off and on.
+    QAction *toggle = win->ui.objectsControl->toggleViewAction();
+    QVERIFY(win->ui.menuPanels->actions().contains(toggle));
+    toggle->trigger();
+    QVERIFY(!win->ui.objectsControl->isVisible());
+    toggle->trigger();
+    QVERIFY(win->ui.objectsControl->isVisible());
+
+    // Show/Hide from the menu, then the delayed layout runs.
+    answers.menu(QStringLiteral("Show/Hide"));
+    clickColumn(win.get(), grid, 0);
+    rightClick(win.get(), grid);
+    QVERIFY(answers.done());
+    QTest::qWait(50);
+    checkTree(win.get());
+
+    // More clicks, and a refresh from a change of the current model.
+    clickColumn(win.get(), list.at(4), 1);
+    clickColumn(win.get(), list.at(3), 0, true);
+    QCOMPARE(list.currentIndex(), 3);
+    QVERIFY(list.at(3)->treeItem->font(0).bold());
+    view->updateInterface();
+    QTest::qWait(50);
+    checkTree(win.get());
+    // Each swatch is drawn in its model's colour.
+    const QImage shot = treeOf(win.get())->viewport()->grab().toImage();
+    for (int i = 0; i < list.count(); ++i) {
+        QLabel *label = list.at(i)->colorLabel;
+        if (!label->isVisible())
+            continue;
+        const QPoint centre = label->geometry().center();
+        QCOMPARE(shot.pixelColor(centre * shot.devicePixelRatio()).name(), list.at(i)->getColor().name());
+    }
+}
+
+void TestObjectsMenu::leavingTheTreeLeavesNothing_data()
+{
+    QTest::addColumn<QString>("way");
+    for (const char *way : {"delete", "join", "scene current", "panel reopened", "window closed"})
+        QTest::newRow(way) << QString::fromLatin1(way);
+}
+
+// However a model or its row leaves the tree, the tree keeps no item or label of it.
+void TestObjectsMenu::leavingTheTreeLeavesNothing()
+{
+    QFETCH(QString, way);
+    auto win = showWindowWithFile(dir.path(), "cells.mesh", mixedCellsMesh());
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    ModelListClass &list = view->modelList;
+    QCOMPARE(win->openFileByPath(TestSupport::writeFile(dir.path(), "grid.dat", twoGridsWithFunctions())), 1);
+    QTest::mouseClick(win->ui.intersectControl->ui->pushButton_OK, Qt::LeftButton, Qt::NoModifier);
+    QCOMPARE(list.count(), 4);
+    QPointer<QLabel> cutLabel = list.at(3)->colorLabel;
+    QPointer<QLabel> gridLabel = list.at(2)->colorLabel;
+    QVERIFY(cutLabel && gridLabel);
+    DialogAnswerer answers;
+    if (way == "delete") {
+        answers.menu(QStringLiteral("Delete"));
+        clickColumn(win.get(), list.at(2), 0);
+        rightClick(win.get(), list.at(2));
+        QCOMPARE(list.count(), 2);
+    } else if (way == "join") {
+        answers.menu(QStringLiteral("Join models"));
+        clickColumn(win.get(), list.at(1), 0);
+        click(win.get(), list.at(3), Qt::ControlModifier);
+        rightClick(win.get(), list.at(3));
+        QCOMPARE(list.count(), 5);
+    } else if (way == "scene current") {
+        clickColumn(win.get(), list.first(), 0, true);
+        QCOMPARE(list.currentIndex(), 0);
+    } else if (way == "panel reopened") {
+        win->closeObjectsControl();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!cutLabel && !gridLabel);
+        for (int i = 0; i < list.count(); ++i)
+            QVERIFY(!list.at(i)->treeItem && !list.at(i)->colorLabel);
+        win->createObjectsControl();
+    } else {
+        win->close();
+        win.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!cutLabel && !gridLabel);
+        return;
+    }
+    QVERIFY(answers.done());
+    QTest::qWait(50);
+    checkTree(win.get());
+    if (way == "delete")
+        QVERIFY(!cutLabel && !gridLabel);
+    win->close();
+    QTest::qWait(20);
+    win->showFullScreen();
+    QTest::qWait(50);
+    checkTree(win.get());
 }
 
 QTEST_MAIN(TestObjectsMenu)

@@ -100,7 +100,7 @@ private slots:
 
     void selectionFollowsTheTree()
     {
-        QTreeWidget tree; // outlives the list, whose models delete their items
+        QTreeWidget tree; // the owner of the items; outlives the list
         ModelListClass list;
         auto *parent = new ModelClass;
         auto *child = new ModelClass;
@@ -117,13 +117,11 @@ private slots:
         QVERIFY(!list.isSelected(list.first()));
         QVERIFY(!list.isSelectedAt(5));
 
-        auto *loose = new QTreeWidgetItem;
-        loose->setSelected(true);
+        QTreeWidgetItem loose;
+        loose.setSelected(true);
         ModelClass outside;
-        outside.treeItem = loose; // not in a tree widget: not selected
+        outside.treeItem = &loose; // not in a tree widget: not selected
         QVERIFY(!list.isSelected(&outside));
-        // The models delete their tree items; the child's item goes with its parent's.
-        child->treeItem = nullptr;
     }
 
     // Values at construction; two of them differ from the settings file's defaults.
