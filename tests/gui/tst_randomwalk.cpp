@@ -622,19 +622,6 @@ public:
     DialogAnswerer answers;
 };
 
-// The steps of a known fault handled on its own: a slice of a grid in a scene of two grids
-// overruns the texture coordinates of the planes. Such steps are not taken until it is mended.
-bool knownFault(Vistrel *win, const QString &step)
-{
-    if (!step.startsWith(QLatin1String("type IJKControl/")))
-        return false;
-    const ModelListClass &list = win->ui.glWidget->modelList;
-    size_t grids = 0;
-    for (int i = 0; i < list.count(); ++i)
-        grids += list.at(i)->grids.size();
-    return grids >= 2;
-}
-
 // A shown window with its settings and the models of the kind, built in the folder.
 std::unique_ptr<Vistrel> windowOfKind(int kind, const QString &dir)
 {
@@ -719,8 +706,6 @@ void TestRandomWalk::walk()
     int taken = 0;
     for (int i = 0; i < steps; ++i) {
         const QString step = walker.pick(rng);
-        if (knownFault(win.get(), step))
-            continue;
         walkLog.add(step);
         walker.run(step);
         ++taken;
