@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -62,7 +63,7 @@ struct Candidates
 };
 
 // Runs scan(from, to, found) over 0..count-1, on several threads when there are many, and
-// joins what the parts found in order.
+// joins what the parts found in order. Throws std::bad_alloc when a part ran out of memory.
 template <class Scan>
 void scanInParts(int count, Candidates &found, Scan scan)
 {
@@ -71,21 +72,30 @@ void scanInParts(int count, Candidates &found, Scan scan)
     const int parts = std::min(threads, std::max(1, count / PART_MIN));
     const auto from = [&](int part) { return int(static_cast<long long>(count) * part / parts); };
     std::vector<Candidates> pieces(static_cast<size_t>(parts));
+    std::vector<char> failed(static_cast<size_t>(parts), 0);
+    const auto run = [&](int part, int to) {
+        try {
+            scan(from(part), to, pieces[size_t(part)]);
+        } catch (const std::bad_alloc &) {
+            failed[size_t(part)] = 1;
+        }
+    };
     std::vector<std::thread> workers;
+    workers.reserve(size_t(parts));
     int started = 1;
     try {
         for (; started < parts; ++started)
-            workers.emplace_back([&, started] {
-                scan(from(started), from(started + 1), pieces[size_t(started)]);
-            });
+            workers.emplace_back(run, started, from(started + 1));
     } catch (const std::system_error &) {
         // No more threads: this one scans what is left.
     }
-    scan(0, from(1), pieces[0]);
+    run(0, from(1));
     for (std::thread &w : workers)
         w.join();
     if (started < parts)
-        scan(from(started), count, pieces[size_t(started)]);
+        run(started, count);
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end())
+        throw std::bad_alloc();
     for (const Candidates &part : pieces)
         found.append(part);
 }
@@ -374,19 +384,34 @@ void ModelClass::pickElements(int x, int y, int mode, const int viewport[4], boo
     struct Drawn { const BasicClass *block; GLuint first; };
     std::vector<Drawn> drawn;
     Candidates candidates;
-    GLuint name = 1;
-    forEachBlock([&](BasicClass &block) {
-        drawn.push_back({&block, name});
-        collectCandidates(block, mode, volume, name, candidates);
-        name += GLuint(candidateCount(block, mode));
-    });
-    if (mode == 1) {
-        double depthRange[2] = {0, 1};
-        glGetDoublev(GL_DEPTH_RANGE, depthRange);
-        keepNearestPoints(candidates, volume, depthRange);
+    bool listed = true;
+    try {
+        GLuint name = 1;
+        forEachBlock([&](BasicClass &block) {
+            drawn.push_back({&block, name});
+            collectCandidates(block, mode, volume, name, candidates);
+            name += GLuint(candidateCount(block, mode));
+        });
+        if (mode == 1) {
+            double depthRange[2] = {0, 1};
+            glGetDoublev(GL_DEPTH_RANGE, depthRange);
+            keepNearestPoints(candidates, volume, depthRange);
+        }
+    } catch (const std::bad_alloc &) {
+        // Without memory for the list, every candidate is drawn.
+        listed = false;
+        candidates = Candidates();
     }
     int hits = -1;
-    if (candidates.inside <= SELECT_RECORDS) {
+    if (!listed) {
+        GLuint name = 1;
+        forEachBlock([&](BasicClass &block) {
+            const int count = candidateCount(block, mode);
+            for (int n = 0; n < count; ++n)
+                drawCandidate(block, mode, n, name++);
+        });
+        hits = glRenderMode(GL_RENDER);
+    } else if (candidates.inside <= SELECT_RECORDS) {
         // The names rise, and so do the blocks they belong to.
         size_t b = 0;
         for (GLuint n : candidates.names) {
