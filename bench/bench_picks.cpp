@@ -295,9 +295,7 @@ int main(int argc, char **argv)
         return code;
     }
     Vistrel win;
-    win.resize(1024, 768);
-    win.show();
-    if (!QTest::qWaitForWindowExposed(&win)) {
+    if (!benchview::showWindow(win)) {
         out << "no window\n";
         return 1;
     }
