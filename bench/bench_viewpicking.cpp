@@ -6,6 +6,7 @@
 
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "bench/benchview.h"
 #include "view/glwidget.h"
 
 #include <QAction>
@@ -80,9 +81,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     initResources();
     Vistrel win;
-    win.resize(1024, 768);
-    win.show();
-    if (!QTest::qWaitForWindowExposed(&win)) {
+    if (!benchview::showWindow(win)) {
         out << "no window\n";
         return 1;
     }
@@ -93,14 +92,7 @@ int main(int argc, char **argv)
     m->meshes.emplace_back(makeSheet(rows, cols));
     QElapsedTimer timer;
     timer.start();
-    view->makeCurrent();
-    m->setListBase(view->displayListCounter);
-    m->prepareData();
-    m->transform->scale(3 / m->getFullRadius());
-    m->rebuildColors = true;
-    view->addModel(m, true);
-    view->resizeGL(view->width(), view->height());
-    view->updateGL();
+    benchview::showModel(view, m);
     out << QStringLiteral("Sheet of %1 triangles, %2 vertices; shown in %3 ms; view %4 x %5\n")
                .arg(m->meshes[0]->triangleVertexCount / 3)
                .arg(m->meshes[0]->CountOfVertices)

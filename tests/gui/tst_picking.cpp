@@ -1,9 +1,16 @@
 #include "guifixture.h"
 
+#include "panels/ijkcontrol.h"
 #include "tests/support/blockfixtures.h"
 
 #include <QAction>
+#include <QTemporaryDir>
+#include <QSpinBox>
 #include <QStatusBar>
+
+#include <array>
+#include <cmath>
+#include <vector>
 
 using namespace BlockFixtures;
 
@@ -57,6 +64,203 @@ int selectedCells(const MeshClass &mesh)
     return n;
 }
 
+// The pick fields of a model and the status-line text they give.
+struct PickRecord {
+    int kind, block, element, mode, prevKind, prevBlock, prevElement, prevMode;
+    QString info;
+    bool operator==(const PickRecord &o) const
+    {
+        return kind == o.kind && block == o.block && element == o.element && mode == o.mode
+            && prevKind == o.prevKind && prevBlock == o.prevBlock
+            && prevElement == o.prevElement && prevMode == o.prevMode && info == o.info;
+    }
+};
+
+PickRecord recordOf(const ModelClass &m)
+{
+    return {m.pickKind, m.pickBlock, m.pickElement, m.pickMode, m.prevPickKind,
+            m.prevPickBlock, m.prevPickElement, m.prevPickMode, m.pickedElementInfo()};
+}
+
+void setRecord(ModelClass &m, const PickRecord &r)
+{
+    m.pickKind = r.kind;
+    m.pickBlock = r.block;
+    m.pickElement = r.element;
+    m.pickMode = r.mode;
+    m.prevPickKind = r.prevKind;
+    m.prevPickBlock = r.prevBlock;
+    m.prevPickElement = r.prevElement;
+    m.prevPickMode = r.prevMode;
+}
+
+QString describe(const PickRecord &r)
+{
+    return QStringLiteral("kind %1 block %2 element %3 mode %4, previous %5 %6 %7 %8, \"%9\"")
+        .arg(r.kind).arg(r.block).arg(r.element).arg(r.mode).arg(r.prevKind).arg(r.prevBlock)
+        .arg(r.prevElement).arg(r.prevMode).arg(r.info);
+}
+
+// The pick as the selection pass makes it with every candidate of the model drawn under its
+// name, from the record `before`, without the ruler: the reference the program's pick must
+// equal. The candidates' arrays are those the program's pick prepared.
+PickRecord fullSelectionPick(ModelClass &m, int x, int y, int mode, const int viewport[4],
+                             const PickRecord &before)
+{
+    const auto count = [mode](const BasicClass &b) {
+        return mode == 1 ? b.viewPointCount : b.triangleVertexCount / 3;
+    };
+    std::vector<GLuint> buffer(65025);
+    glSelectBuffer(GLsizei(buffer.size()), buffer.data());
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    GLint port[4] = {viewport[0], viewport[1], viewport[2], viewport[3]};
+    const double region = mode == 1 ? 15 : 1;
+    gluPickMatrix(x, viewport[3] - y, region, region, port);
+    const int w = viewport[2], h = viewport[3];
+    const float ex = w < h ? 1.0f : float(w) / float(h), ey = w < h ? float(h) / float(w) : 1.0f;
+    glOrtho(-ex, ex, -ey, ey, -float(m.orthoExtent), float(m.orthoExtent));
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(m.transform->matrix);
+    GLuint name = 1;
+    m.forEachBlock([&](BasicClass &b) {
+        for (int n = 0; n < count(b); ++n) {
+            glLoadName(name++);
+            if (mode == 1) {
+                const double *p = b.viewPoints.data() + 3 * size_t(n);
+                glBegin(GL_POINTS);
+                glVertex3f(float(p[0]), float(p[1]), float(p[2]));
+            } else {
+                const float *t = b.triangleVertices.data() + 9 * size_t(n);
+                glBegin(GL_TRIANGLES);
+                glVertex3fv(t);
+                glVertex3fv(t + 3);
+                glVertex3fv(t + 6);
+            }
+            glEnd();
+        }
+    });
+    const int hits = glRenderMode(GL_RENDER);
+    PickRecord r = before;
+    if (hits <= 0) {
+        r.kind = r.block = r.element = r.mode = -1;
+    } else {
+        GLuint chosen = buffer[3], depth = buffer[1];
+        for (int i = 1; i < hits; ++i)
+            if (buffer[4 * size_t(i) + 1] < depth) {
+                depth = buffer[4 * size_t(i) + 1];
+                chosen = buffer[4 * size_t(i) + 3];
+            }
+        std::vector<BasicClass *> blocks;
+        m.forEachBlock([&](BasicClass &b) { blocks.push_back(&b); });
+        r.prevKind = r.prevBlock = r.prevElement = r.prevMode = -1;
+        r.mode = -1;
+        long long first = 0;
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const int n = count(*blocks[i]);
+            if (chosen <= first + n) {
+                const bool grid = i >= m.meshes.size();
+                const int element = int(chosen - first - 1);
+                r.kind = grid ? 2 : 1;
+                r.block = int(grid ? i - m.meshes.size() : i);
+                r.element = mode == 1 ? blocks[i]->viewPointIds[size_t(element)] : element;
+                r.mode = mode;
+                break;
+            }
+            first += n;
+        }
+    }
+    const PickRecord kept = recordOf(m);
+    setRecord(m, r);
+    r.info = m.pickedElementInfo();
+    setRecord(m, kept);
+    return r;
+}
+
+// The mesh of every cell type: a triangle, a quadrilateral, a pentagon, a tetrahedron, a
+// pyramid, a prism and a hexahedron side by side at different depths, with materials.
+std::unique_ptr<MeshClass> everyCellType()
+{
+    auto mesh = std::make_unique<MeshClass>();
+    std::vector<double> xyz;
+    const auto add = [&](double x, double y, double z) {
+        xyz.insert(xyz.end(), {x, y, z});
+        return int(xyz.size() / 3 - 1);
+    };
+    std::vector<int> cells[CELL_TYPE_COUNT];
+    const auto polygon = [&](int type, double x0, double z, int corners) {
+        for (int c = 0; c < corners; ++c)
+            cells[type].push_back(add(x0 + 0.5 + 0.5 * std::cos(2 * M_PI * c / corners),
+                                      0.5 + 0.5 * std::sin(2 * M_PI * c / corners), z));
+    };
+    polygon(CELL_TRIANGLE, 0, 0, 3);
+    polygon(CELL_QUAD, 1.2, 0.3, 4);
+    polygon(5, 2.4, -0.2, 5);
+    const auto box = [&](int type, double x0, double z0, std::initializer_list<int> corners) {
+        // The corners of a unit box numbered bottom 0-3 counter-clockwise, top 4-7.
+        const double p[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+        for (int c : corners)
+            cells[type].push_back(add(x0 + p[c][0], p[c][1] - 1.5, z0 + p[c][2]));
+    };
+    box(CELL_TETRAHEDRON, 0, 0, {0, 1, 3, 4});
+    box(CELL_PYRAMID, 1.2, -0.5, {0, 1, 2, 3, 6});
+    box(CELL_PRISM, 2.4, 0.2, {0, 1, 3, 4, 5, 7});
+    box(CELL_HEXAHEDRON, 3.6, -0.3, {0, 1, 2, 3, 4, 5, 6, 7});
+    mesh->CountOfVertices = int(xyz.size() / 3);
+    mesh->vertices.assign(xyz.data(), xyz.size());
+    mesh->cellVertices.allocate(CELL_TYPE_COUNT);
+    mesh->cellMaterials.allocate(CELL_TYPE_COUNT);
+    for (int type = 0; type < CELL_TYPE_COUNT; ++type) {
+        if (cells[type].empty())
+            continue;
+        mesh->cellVertices[type].assign(cells[type].data(), cells[type].size());
+        mesh->cellCount[type] = int(cells[type].size()) / nodesOf(type);
+        mesh->cellMaterials[type].allocate(size_t(mesh->cellCount[type]));
+        mesh->cellMaterials[type][0] = type;
+    }
+    return mesh;
+}
+
+// `count` triangles crowded into a square of side `side` at the origin, each with corners of
+// its own.
+std::unique_ptr<MeshClass> crowd(int count, double side)
+{
+    auto mesh = std::make_unique<MeshClass>();
+    mesh->CountOfVertices = 3 * count;
+    mesh->vertices.allocate(size_t(9) * count);
+    mesh->cellVertices.allocate(CELL_TYPE_COUNT);
+    mesh->cellVertices[CELL_TRIANGLE].allocate(size_t(3) * count);
+    for (int v = 0; v < 3 * count; ++v) {
+        double *p = mesh->vertices.data() + 3 * size_t(v);
+        p[0] = side * ((v * 7919) % 1000) / 1000.0;
+        p[1] = side * ((v * 104729) % 997) / 997.0;
+        p[2] = side * ((v * 31) % 101) / 101.0;
+        mesh->cellVertices[CELL_TRIANGLE][size_t(v)] = v;
+    }
+    mesh->cellCount[CELL_TRIANGLE] = count;
+    return mesh;
+}
+
+// Where the picks of a table row are made: over the view in steps, and around the given
+// model points, on them and at the edge of the point pick's region.
+QVector<QPoint> pickPlaces(const ModelClass &m, const std::vector<std::array<double, 3>> &aims,
+                           int step)
+{
+    QVector<QPoint> places;
+    for (int y = step / 2; y < m.viewport[3]; y += step)
+        for (int x = step / 2; x < m.viewport[2]; x += step)
+            places.push_back(QPoint(x, y));
+    const QPoint offsets[] = {{0, 0}, {7, 0}, {-8, 0}, {0, 7}, {1, 1}};
+    for (const auto &a : aims)
+        for (const QPoint &o : offsets)
+            places.push_back(screenPoint(&m, a[0], a[1], a[2]) + o);
+    return places;
+}
+
 } // namespace
 
 class TestPicking : public QObject
@@ -75,6 +279,13 @@ private slots:
     void elementInfo();
     void modifiersAndMovement_data();
     void modifiersAndMovement();
+    void pointPicksAsFullSelection_data();
+    void pointPicksAsFullSelection();
+    void cellPicksAsFullSelection_data();
+    void cellPicksAsFullSelection();
+
+private:
+    void compareWithFullSelection(int mode);
 };
 
 // Ctrl-click on the front face of the sixth hexahedron; the status line names it.
@@ -299,6 +510,140 @@ void TestPicking::modifiersAndMovement()
     QTest::mouseRelease(view, Qt::LeftButton, keys, corner);
     QCOMPARE(m->pickMode, -1);
     QCOMPARE(m->pickKind, -1);
+}
+
+namespace {
+
+// The scenes and states of the table, for one pick mode.
+void fullSelectionRows(int mode)
+{
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<QString>("state");
+    const auto row = [&](const char *scene, const char *state) {
+        QTest::addRow("%s, %s", scene, state) << scene << state;
+    };
+    row("cell types", "plain");
+    row("cell types", "turned");
+    row("cell types", "points and edges shown");
+    row("cell types", "wide points and outlines");
+    row("cell types", mode == 1 ? "shallow depth range" : "culled faces");
+    if (mode == 2)
+        row("cell types", "shallow depth range");
+    row("grid slices", "turned");
+    row("far from the origin", "turned");
+    row("crowd over the buffer", "plain");
+    row("crowd within the buffer", "plain");
+}
+
+} // namespace
+
+void TestPicking::pointPicksAsFullSelection_data() { fullSelectionRows(1); }
+void TestPicking::pointPicksAsFullSelection() { compareWithFullSelection(1); }
+void TestPicking::cellPicksAsFullSelection_data() { fullSelectionRows(2); }
+void TestPicking::cellPicksAsFullSelection() { compareWithFullSelection(2); }
+
+// Picks all over the view, on the model's vertices and at the edge of the point pick's
+// region give the same pick record and status text as the selection pass with every
+// candidate drawn: meshes of every cell type (a second one shifted on the first one's
+// planes, a third one an exact copy in a hidden zone, so depths tie), a grid's IJK slices,
+// shown points and edges, wide points and outlined faces, culled faces, a depth range that
+// cuts the model, coordinates far from the origin, and crowds of points too many and just
+// few enough for the selection buffer.
+void TestPicking::compareWithFullSelection(int mode)
+{
+    QFETCH(QString, scene);
+    QFETCH(QString, state);
+    ModelWindow s;
+    QTemporaryDir dir;
+    if (scene == QLatin1String("grid slices")) {
+        QVERIFY(dir.isValid());
+        s.win = showWindowWithFile(dir.path(), QStringLiteral("picks-grid.vtk"),
+                                   gridWithFunctionFile());
+        QVERIFY(s.win);
+        s.view = s.win->ui.glWidget;
+        s.model = s.view->modelList.current();
+        QVERIFY(s.model && s.model->grids.size() == 1);
+        s.win->ui.actionViewFacesFunction->trigger();
+        const int whole = s.model->grids[0]->triangleVertexCount;
+        QVERIFY(s.win->ui.ijkControl);
+        s.win->ui.ijkControl->ui->set_i->setValue(1);
+        s.win->ui.ijkControl->ui->set_k->setValue(1);
+        QVERIFY(s.model->planeI == 1 && s.model->planeK == 1);
+        QVERIFY(s.model->grids[0]->triangleVertexCount != whole);
+    } else if (scene.startsWith(QLatin1String("crowd"))) {
+        const int count = scene.contains(QLatin1String("over")) ? 6000 : 4000;
+        s = showModelWindow(modelOf({everyCellType().release(), crowd(count, 1e-3).release()}));
+    } else {
+        auto shifted = everyCellType(), copy = everyCellType(), first = everyCellType();
+        for (int v = 0; v < shifted->CountOfVertices; ++v)
+            shifted->vertices[3 * size_t(v)] += 0.5;
+        copy->zoneNumber = 1;
+        if (scene == QLatin1String("far from the origin"))
+            for (auto *mesh : {first.get(), shifted.get(), copy.get()})
+                for (int v = 0; v < mesh->CountOfVertices; ++v) {
+                    mesh->vertices[3 * size_t(v)] += 1e5;
+                    mesh->vertices[3 * size_t(v) + 1] -= 2e5;
+                }
+        s = showModelWindow(modelOf({first.release(), shifted.release(), copy.release()}));
+        QVERIFY(s.model);
+        s.model->shownZones = QList<int>{0};
+    }
+    QVERIFY(s.win);
+    GLWidget *view = s.view;
+    ModelClass &m = *s.model;
+    if (state != QLatin1String("plain")) {
+        m.transform->rotateX(0.6f);
+        m.transform->rotateY(0.9f);
+    }
+    if (state == QLatin1String("points and edges shown")) {
+        m.setViewPoint(true);
+        m.setViewEdges(1);
+        m.buildDisplayLists();
+    }
+    view->updateGL();
+    view->makeCurrent();
+    if (state == QLatin1String("wide points and outlines")) {
+        glPointSize(9);
+        glLineWidth(5);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    } else if (state == QLatin1String("culled faces")) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    } else if (state == QLatin1String("shallow depth range")) {
+        m.orthoExtent *= 0.15;
+    }
+
+    // Aimed at the first vertices of each block; a crowd, whose every pick draws thousands of
+    // candidates in the full pass, only at a few places.
+    const bool crowded = scene.startsWith(QLatin1String("crowd"));
+    std::vector<std::array<double, 3>> aims;
+    m.forEachBlock([&](BasicClass &b) {
+        for (int v = 0; v < b.CountOfVertices && v < (crowded ? 3 : 10); ++v)
+            aims.push_back({b.vertices[3 * size_t(v)], b.vertices[3 * size_t(v) + 1],
+                            b.vertices[3 * size_t(v) + 2]});
+    });
+    const QVector<QPoint> places = pickPlaces(m, aims, crowded ? 160 : 48);
+    int hits = 0;
+    for (const QPoint &at : places) {
+        const PickRecord before = recordOf(m);
+        m.pickElements(at.x(), at.y(), mode, view->viewport, false, false);
+        const PickRecord got = recordOf(m);
+        const PickRecord expected = fullSelectionPick(m, at.x(), at.y(), mode, view->viewport, before);
+        if (!(got == expected))
+            QFAIL(qPrintable(QStringLiteral("at (%1, %2): %3, the full pass gives %4")
+                                 .arg(at.x()).arg(at.y()).arg(describe(got), describe(expected))));
+        hits += got.kind > 0;
+    }
+    // The table is only as good as its hits.
+    QVERIFY2(hits >= places.size() / 20, qPrintable(QString::number(hits)));
+    if (scene == QLatin1String("crowd over the buffer") && mode == 1) {
+        // More points in the region than the buffer holds: no hit at all.
+        const QPoint at = screenPoint(&m, 5e-4, 5e-4, 5e-4);
+        m.pickElements(at.x(), at.y(), mode, view->viewport, false, false);
+        QCOMPARE(m.pickKind, -1);
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_CULL_FACE);
 }
 
 QTEST_MAIN(TestPicking)

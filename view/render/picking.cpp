@@ -1,17 +1,31 @@
 // Picking by OpenGL selection: the vertex or drawn triangle of a model under the mouse, and
 // the status-line description of a picked cell.
+//
+// The selection pass draws only the candidates that can reach the pick region: each one is
+// first put through the pass's own matrices on the CPU, and those that surely lie outside
+// the region, or outside the depth range, are left out. What the GL reports for the rest,
+// and so the chosen hit, is what it would report with every candidate drawn, because a
+// candidate left out has no hit record there either.
 
 #include "model/modelclass.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
 
 // Size of the selection buffer; a click whose hits do not fit counts as no hit.
 constexpr int SELECT_BUFFER_SIZE = 65025;
+// Each candidate has a name of its own, so each hit is one record of four ints: this many
+// fit, and one more overflows the buffer.
+constexpr int SELECT_RECORDS = SELECT_BUFFER_SIZE / 4;
 // Side of the pick region in pixels: points are caught near the cursor, faces under it.
 constexpr double POINT_REGION = 15;
 constexpr double ELEMENT_REGION = 1;
@@ -28,29 +42,272 @@ int candidateCount(const BasicClass &b, int mode)
     return b.triangleVertices.size() >= 9 * n ? int(n) : 0;
 }
 
-// Draws the block's candidates, each under its own name, counting the names on from *name.
-void drawCandidates(const BasicClass &b, int mode, GLuint *name)
+// What the candidates of the model that can be hit are: their names (counted from 1 over
+// every candidate, meshes first) in ascending order; for points also the least depth (clip
+// z) each can have, how many surely are hit and the largest depth the nearest of those can
+// have.
+struct Candidates
+{
+    std::vector<GLuint> names;
+    std::vector<double> depths;
+    long long inside = 0;
+    double nearestInside = HUGE_VAL;
+
+    void append(const Candidates &part)
+    {
+        names.insert(names.end(), part.names.begin(), part.names.end());
+        depths.insert(depths.end(), part.depths.begin(), part.depths.end());
+        inside += part.inside;
+        nearestInside = std::min(nearestInside, part.nearestInside);
+    }
+};
+
+// Runs scan(from, to, found) over 0..count-1, on several threads when there are many, and
+// joins what the parts found in order. Throws std::bad_alloc when a part ran out of memory.
+template <class Scan>
+void scanInParts(int count, Candidates &found, Scan scan)
+{
+    constexpr int PART_MIN = 1 << 17;
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    const int parts = std::min(threads, std::max(1, count / PART_MIN));
+    const auto from = [&](int part) { return int(static_cast<long long>(count) * part / parts); };
+    std::vector<Candidates> pieces(static_cast<size_t>(parts));
+    std::vector<char> failed(static_cast<size_t>(parts), 0);
+    const auto run = [&](int part, int to) {
+        try {
+            scan(from(part), to, pieces[size_t(part)]);
+        } catch (const std::bad_alloc &) {
+            failed[size_t(part)] = 1;
+        }
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(size_t(parts));
+    int started = 1;
+    try {
+        for (; started < parts; ++started)
+            workers.emplace_back(run, started, from(started + 1));
+    } catch (const std::system_error &) {
+        // No more threads: this one scans what is left.
+    }
+    run(0, from(1));
+    for (std::thread &w : workers)
+        w.join();
+    if (started < parts)
+        run(started, count);
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end())
+        throw std::bad_alloc();
+    for (const Candidates &part : pieces)
+        found.append(part);
+}
+
+// The selection pass's clip volume seen from object coordinates: the projection as the GL
+// holds it (pick region and orthographic box) times the model's transform, in doubles. A
+// candidate is ruled out only when it lies beyond a clip plane by more than the GL's float
+// rounding could move it and more than half the width of a drawn point or line; it counts
+// as surely inside only when it is within all of them by as much.
+class PickVolume
+{
+public:
+    PickVolume(const double projection[16], const float modelview[16], double regionWidth,
+               double regionHeight, double drawnWidth)
+    {
+        // Column-major like the GL: element (row r, column c) is at [c * 4 + r]. Beside the
+        // product, the products of the magnitudes: the size of the terms the GL adds up.
+        double absolute[16];
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                double sum = 0, bound = 0;
+                for (int k = 0; k < 4; ++k) {
+                    sum += projection[k * 4 + r] * double(modelview[c * 4 + k]);
+                    bound += std::fabs(projection[k * 4 + r]) * std::fabs(double(modelview[c * 4 + k]));
+                }
+                m[c * 4 + r] = sum;
+                absolute[c * 4 + r] = bound;
+            }
+        affine = m[3] == 0 && m[7] == 0 && m[11] == 0 && m[15] == 1;
+        // The GL works in floats: a clip coordinate may be off by some units in the last
+        // place of the largest terms that make it, which this bounds generously, for the axis
+        // and for w; coordinates held as doubles and drawn as floats are within that too.
+        constexpr double rounding = 1e-6;
+        double perSize[4], fixed[4];
+        for (int r = 0; r < 4; ++r) {
+            perSize[r] = rounding * (absolute[r] + absolute[4 + r] + absolute[8 + r]);
+            fixed[r] = rounding * absolute[12 + r];
+        }
+        // One clip unit is half the region; a point or line may reach out by half its width,
+        // and one pixel more is kept for the rasterisation rules.
+        const double reach = drawnWidth / 2 + 1;
+        const double margin[3] = {regionWidth > 0 ? 2 * reach / regionWidth : 1,
+                                  regionHeight > 0 ? 2 * reach / regionHeight : 1, 1e-6};
+        for (int axis = 0; axis < 3; ++axis) {
+            fixedSlack[axis] = margin[axis] + fixed[axis] + fixed[3];
+            sizeSlack[axis] = perSize[axis] + perSize[3];
+        }
+    }
+
+    bool isAffine() const { return affine; }
+
+    // The view points of a block: three doubles a point, drawn as floats.
+    void collectPoints(const double *p, int count, GLuint first, Candidates &found) const
+    {
+        scanInParts(count, found, [&](int from, int to, Candidates &part) {
+            for (int n = from; n < to; ++n) {
+                const double *v = p + 3 * size_t(n);
+                const double size = magnitude(v);
+                // With w 1 the planes are at ±1, and most points are ruled out by x alone.
+                // Comparisons that a NaN fails keep the candidate.
+                double c[4] = {row(0, v), 0, 0, 1};
+                if (affine && std::fabs(c[0]) > 1 + slackOf(0, size))
+                    continue;
+                for (int r = 1; r < 4; ++r)
+                    c[r] = row(r, v);
+                bool inside = c[3] > 0, outside = false;
+                double slack[3];
+                for (int axis = 0; axis < 3; ++axis) {
+                    slack[axis] = slackOf(axis, size);
+                    outside = outside || c[axis] - c[3] > slack[axis] || c[axis] + c[3] < -slack[axis];
+                    inside = inside && c[axis] - c[3] < -slack[axis] && c[axis] + c[3] > slack[axis];
+                }
+                if (outside)
+                    continue;
+                part.names.push_back(first + GLuint(n));
+                part.depths.push_back(c[2] - slack[2]);
+                if (inside) {
+                    ++part.inside;
+                    part.nearestInside = std::min(part.nearestInside, c[2] + slack[2]);
+                }
+            }
+        });
+    }
+
+    // The drawn triangles of a block: nine floats a triangle. One is ruled out when all
+    // three corners lie beyond one plane; none counts as surely inside, since the GL may
+    // cull it.
+    void collectTriangles(const float *t, int count, GLuint first, Candidates &found) const
+    {
+        scanInParts(count, found, [&](int from, int to, Candidates &part) {
+            for (int n = from; n < to; ++n) {
+                const float *v = t + 9 * size_t(n);
+                const double size = std::max({magnitude(v), magnitude(v + 3), magnitude(v + 6)});
+                if (affine) {
+                    const double lo = -1 - slackOf(0, size), hi = 1 + slackOf(0, size);
+                    const double x0 = row(0, v), x1 = row(0, v + 3), x2 = row(0, v + 6);
+                    if ((x0 > hi && x1 > hi && x2 > hi) || (x0 < lo && x1 < lo && x2 < lo))
+                        continue;
+                }
+                if (!beyondOnePlane(v, size))
+                    part.names.push_back(first + GLuint(n));
+            }
+        });
+    }
+
+private:
+    template <class T>
+    double row(int r, const T *v) const
+    {
+        return m[r] * double(v[0]) + m[4 + r] * double(v[1]) + m[8 + r] * double(v[2]) + m[12 + r];
+    }
+
+    // The largest magnitude of a point's coordinates (a NaN gives no slack; the comparisons
+    // with it keep the candidate anyway).
+    template <class T>
+    static double magnitude(const T *v)
+    {
+        const double x = std::fabs(double(v[0])), y = std::fabs(double(v[1])), z = std::fabs(double(v[2]));
+        const double xy = x > y ? x : y;
+        return xy > z ? xy : z;
+    }
+
+    bool beyondOnePlane(const float *t, double size) const
+    {
+        const double w[3] = {row(3, t), row(3, t + 3), row(3, t + 6)};
+        for (int axis = 0; axis < 3; ++axis) {
+            const double slack = slackOf(axis, size);
+            const double c[3] = {row(axis, t), row(axis, t + 3), row(axis, t + 6)};
+            bool above = true, below = true;
+            for (int k = 0; k < 3; ++k) {
+                above = above && c[k] - w[k] > slack;
+                below = below && c[k] + w[k] < -slack;
+            }
+            if (above || below)
+                return true;
+        }
+        return false;
+    }
+
+    // How far beyond the planes of an axis a candidate whose coordinates are at most size in
+    // magnitude may lie and still be hit.
+    double slackOf(int axis, double size) const { return fixedSlack[axis] + sizeSlack[axis] * size; }
+
+    double m[16];
+    bool affine = false;
+    double fixedSlack[3], sizeSlack[3];
+};
+
+void collectCandidates(const BasicClass &b, int mode, const PickVolume &volume, GLuint first,
+                       Candidates &found)
 {
     const int count = candidateCount(b, mode);
+    if (count <= 0)
+        return;
+    if (mode == 1)
+        volume.collectPoints(b.viewPoints.data(), count, first, found);
+    else
+        volume.collectTriangles(b.triangleVertices.data(), count, first, found);
+}
+
+// Leaves out the points that cannot be the nearest hit: the hit chosen is the first of
+// those of least depth, so a point surely deeper than one surely hit changes nothing, as
+// long as every hit fits the buffer either way. depthRange is the GL's: clip depths apart
+// by the separation here are apart by far more than a float's rounding in the window.
+void keepNearestPoints(Candidates &found, const PickVolume &volume, const double depthRange[2])
+{
+    const double span = depthRange[1] - depthRange[0];
+    if (!volume.isAffine() || !(span > 0) || found.inside == 0
+        || found.names.size() > size_t(SELECT_RECORDS))
+        return;
+    const double deepest = found.nearestInside + 4e-6 / span;
+    size_t kept = 0;
+    for (size_t i = 0; i < found.names.size(); ++i)
+        if (!(found.depths[i] > deepest))
+            found.names[kept++] = found.names[i];
+    found.names.resize(kept);
+}
+
+// How wide, in pixels, the GL draws a candidate: a point as a point, a triangle filled or
+// as its outline or corners, as the polygon mode says.
+double drawnWidth(int mode)
+{
+    GLfloat pointSize = 1, lineWidth = 1;
+    glGetFloatv(GL_POINT_SIZE, &pointSize);
+    glGetFloatv(GL_LINE_WIDTH, &lineWidth);
+    if (mode == 1)
+        return pointSize;
+    GLint polygonMode[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    double width = 0;
+    for (GLint m : polygonMode)
+        width = std::max(width, m == GL_LINE ? double(lineWidth) : m == GL_POINT ? double(pointSize) : 0.0);
+    return width;
+}
+
+// Draws the candidate of a block with the given index, under its name.
+void drawCandidate(const BasicClass &b, int mode, int index, GLuint name)
+{
+    glLoadName(name);
     if (mode == 1) {
-        const double *p = b.viewPoints.data();
-        for (int n = 0; n < count; ++n, p += 3) {
-            glLoadName((*name)++);
-            glBegin(GL_POINTS);
-            glVertex3f(float(p[0]), float(p[1]), float(p[2]));
-            glEnd();
-        }
+        const double *p = b.viewPoints.data() + 3 * size_t(index);
+        glBegin(GL_POINTS);
+        glVertex3f(float(p[0]), float(p[1]), float(p[2]));
+        glEnd();
         return;
     }
-    const float *t = b.triangleVertices.data();
-    for (int n = 0; n < count; ++n, t += 9) {
-        glLoadName((*name)++);
-        glBegin(GL_TRIANGLES);
-        glVertex3fv(t);
-        glVertex3fv(t + 3);
-        glVertex3fv(t + 6);
-        glEnd();
-    }
+    const float *t = b.triangleVertices.data() + 9 * size_t(index);
+    glBegin(GL_TRIANGLES);
+    glVertex3fv(t);
+    glVertex3fv(t + 3);
+    glVertex3fv(t + 6);
+    glEnd();
 }
 
 // The name of the nearest hit: the first record, replaced only by a strictly smaller
@@ -119,9 +376,54 @@ void ModelClass::pickElements(int x, int y, int mode, const int viewport[4], boo
     glLoadMatrixf(transform->matrix);
 
     // Names count from 1 over every candidate, meshes first; zones not shown are picked too.
-    GLuint name = 1;
-    forEachBlock([&](BasicClass &block) { drawCandidates(block, mode, &name); });
-    const int hits = glRenderMode(GL_RENDER);
+    // Only the candidates that can reach the region are drawn, under the names they would
+    // have among all of them.
+    double projection[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    const PickVolume volume(projection, transform->matrix, region, region, drawnWidth(mode));
+    struct Drawn { const BasicClass *block; GLuint first; };
+    std::vector<Drawn> drawn;
+    Candidates candidates;
+    bool listed = true;
+    try {
+        GLuint name = 1;
+        forEachBlock([&](BasicClass &block) {
+            drawn.push_back({&block, name});
+            collectCandidates(block, mode, volume, name, candidates);
+            name += GLuint(candidateCount(block, mode));
+        });
+        if (mode == 1) {
+            double depthRange[2] = {0, 1};
+            glGetDoublev(GL_DEPTH_RANGE, depthRange);
+            keepNearestPoints(candidates, volume, depthRange);
+        }
+    } catch (const std::bad_alloc &) {
+        // Without memory for the list, every candidate is drawn.
+        listed = false;
+        candidates = Candidates();
+    }
+    int hits = -1;
+    if (!listed) {
+        GLuint name = 1;
+        forEachBlock([&](BasicClass &block) {
+            const int count = candidateCount(block, mode);
+            for (int n = 0; n < count; ++n)
+                drawCandidate(block, mode, n, name++);
+        });
+        hits = glRenderMode(GL_RENDER);
+    } else if (candidates.inside <= SELECT_RECORDS) {
+        // The names rise, and so do the blocks they belong to.
+        size_t b = 0;
+        for (GLuint n : candidates.names) {
+            while (b + 1 < drawn.size() && n >= drawn[b + 1].first)
+                ++b;
+            drawCandidate(*drawn[b].block, mode, int(n - drawn[b].first), n);
+        }
+        hits = glRenderMode(GL_RENDER);
+    } else {
+        // More hits than the buffer holds, whatever the rest do: the pass would overflow.
+        glRenderMode(GL_RENDER);
+    }
 
     if (hits <= 0) {
         pickKind = pickBlock = pickElement = pickMode = -1;
