@@ -4,6 +4,7 @@
 #include "model/modelclass.h"
 #include "panels/colorsizecontrol.h"
 #include "panels/panelform.h"
+#include "view/busystatus.h"
 #include "view/glwidget.h"
 
 #include <QAction>
@@ -184,9 +185,7 @@ void IntersectControl::ChangeView()
     ModelClass *m = glWidget->modelList.current();
     if (!mw || !m)
         return;
-    QStatusBar *bar = mw->ui.statusbar;
-    const QString previous = bar->currentMessage();
-    bar->showMessage(tr("Building model..."));
+    BusyStatus busy(mw->ui.statusbar, tr("Building model..."));
     _DREAL3 p, n;
     typedPlane(p, n);
     const double point[3] = {p.x, p.y, p.z};
@@ -212,8 +211,8 @@ void IntersectControl::ChangeView()
         if (code != 0 || !result) {
             // Nothing was cut out, or the builder failed and took its model back.
             const QString text = code < 0 ? tr("There is no points") : Vistrel::codeMessage(code);
+            busy.done();
             QMessageBox::warning(this, tr("Warning"), text);
-            bar->showMessage(previous);
             return;
         }
         result->drawAllPoints = settings.drawAllPoints;
@@ -230,7 +229,7 @@ void IntersectControl::ChangeView()
         glWidget->displayListCounter += 5 * list.current()->blockCount();
     }
 
-    bar->showMessage(previous);
+    busy.done();
     // The refresh above may have made a new colour-size panel.
     ColorSizeControl *colorSize = mw->ui.colorSizeControl;
     if (mw->ui.actionViewColorLines->isChecked() && colorSize)

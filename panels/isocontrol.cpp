@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "model/errors.h"
 #include "panels/panelform.h"
+#include "view/busystatus.h"
 #include "view/glwidget.h"
 
 #include <QCoreApplication>
@@ -140,14 +141,10 @@ ModelClass *IsoControl::ChangeViewInModel(ModelClass *m)
 // Builds the isosurfaces of the current model, or of every model while the scene is current.
 void IsoControl::ChangeView()
 {
-    QStatusBar *bar = glWidget->mainWindow()->ui.statusbar;
-    const QString previous = bar->currentMessage();
-    bar->showMessage(tr("Building model..."));
+    BusyStatus busy(glWidget->mainWindow()->ui.statusbar, tr("Building model..."));
     ModelListClass &list = glWidget->modelList;
-    if (list.count() <= 1) {
-        bar->showMessage(previous);
+    if (list.count() <= 1)
         return;
-    }
     const int before = list.count();
     buildFailure = 0;
     list.current()->clearPicksAndSelection();
@@ -163,12 +160,11 @@ void IsoControl::ChangeView()
         // Out of memory says so; no value inside the function's range finds no points.
         const QString text = buildFailure != 0 ? Vistrel::codeMessage(ERROR_NO_MEMORY)
                                                : tr("There is no points");
+        busy.done();
         QMessageBox::warning(this, tr("Warning"), text, QMessageBox::Ok);
-        bar->showMessage(previous);
         return;
     }
     glWidget->updateInterface();
     qDebug() << "IsoControl::ChangeView";
     glWidget->update();
-    bar->showMessage(previous);
 }

@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "model/selectionfrustum.h"
 #include "panels/pointcontrol.h"
+#include "view/busystatus.h"
 
 #include <QAction>
 #include <QInputDialog>
@@ -279,16 +280,13 @@ void GLWidget::getSplice()
                                                      &ok);
     if (!ok)
         return;
-    QStatusBar *bar = mainWin->ui.statusbar;
-    const QString previous = bar->currentMessage();
-    bar->showMessage(tr("Splicing model..."));
+    BusyStatus busy(mainWin->ui.statusbar, tr("Splicing model..."));
     makeCurrent();
     m->splice(tolerance);
     m->prepareData();
     m->rebuildColors = true;
     refreshPlanes(m);
     m->buildDisplayLists();
-    bar->showMessage(previous);
 }
 
 void GLWidget::fmzcm()
