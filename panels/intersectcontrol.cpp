@@ -211,7 +211,7 @@ void IntersectControl::ChangeView()
         if (code != 0 || !result) {
             // Nothing was cut out, or the builder failed and took its model back.
             const QString text = code < 0 ? tr("There is no points") : Vistrel::codeMessage(code);
-            busy.done();
+            busy.stopWaiting();
             QMessageBox::warning(this, tr("Warning"), text);
             return;
         }

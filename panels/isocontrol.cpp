@@ -160,7 +160,7 @@ void IsoControl::ChangeView()
         // Out of memory says so; no value inside the function's range finds no points.
         const QString text = buildFailure != 0 ? Vistrel::codeMessage(ERROR_NO_MEMORY)
                                                : tr("There is no points");
-        busy.done();
+        busy.stopWaiting();
         QMessageBox::warning(this, tr("Warning"), text, QMessageBox::Ok);
         return;
     }

@@ -18,15 +18,21 @@ public:
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     ~BusyStatus() { done(); }
-    // Ends the announcement before the end of the scope, e.g. before a message box.
+    // Puts the cursor back before the end of the scope, e.g. before a message box; the
+    // message stays until done.
+    void stopWaiting()
+    {
+        if (waiting)
+            QApplication::restoreOverrideCursor();
+        waiting = false;
+    }
+    // Ends the announcement before the end of the scope.
     void done()
     {
-        if (finished)
-            return;
-        finished = true;
-        QApplication::restoreOverrideCursor();
-        if (bar)
+        stopWaiting();
+        if (bar && !finished)
             bar->showMessage(previous);
+        finished = true;
     }
     BusyStatus(const BusyStatus &) = delete;
     BusyStatus &operator=(const BusyStatus &) = delete;
@@ -34,5 +40,6 @@ public:
 private:
     QStatusBar *bar;
     QString previous;
+    bool waiting = true;
     bool finished = false;
 };
