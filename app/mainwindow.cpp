@@ -156,7 +156,7 @@ void Vistrel::dockPanel(QDockWidget *panel)
         panel->hide();
     // A kind of panel the user has not had yet comes to the front of its tab group; the
     // panels a refresh makes again keep the place their kind had.
-    const QString kind = QLatin1String(row.className);
+    const QString kind = QLatin1String(row.type->className());
     if (!recentPanels.contains(kind))
         recentPanels.prepend(kind);
     connect(panel->toggleViewAction(), &QAction::triggered, this, [this, kind](bool checked) {

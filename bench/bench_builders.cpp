@@ -4,6 +4,7 @@
 // size of what was built. The builders compile display lists, so the program makes an
 // OpenGL context current first (run it under a display, e.g. xvfb-run).
 
+#include "bench/benchgrid.h"
 #include "model/modelclass.h"
 
 #include <QApplication>
@@ -22,24 +23,7 @@ QTextStream out(stdout);
 std::unique_ptr<ModelClass> makeGrid(int n)
 {
     auto model = std::make_unique<ModelClass>();
-    auto grid = std::make_unique<GridClass>();
-    grid->I = grid->J = grid->K = n;
-    grid->CountOfVertices = n * n * n;
-    grid->vertices.allocate(size_t(3) * grid->CountOfVertices);
-    grid->CountOfFunctions = 1;
-    grid->vertFuncs.allocate(1);
-    grid->vertFuncs[0].allocate(size_t(grid->CountOfVertices));
-    grid->vertFuncFlags.allocate(1);
-    auto at = [n](int i) { return -1 + 2.0 * i / (n - 1); };
-    for (int k = 0; k < n; ++k)
-        for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i) {
-                const size_t v = size_t(grid->vertexIndex(i, j, k));
-                const double p[3] = {at(i), at(j), at(k)};
-                for (int a = 0; a < 3; ++a)
-                    grid->vertices[3 * v + a] = p[a];
-                grid->vertFuncs[0][v] = p[0] * p[0] + p[1] * p[1] + p[2] * p[2];
-            }
+    std::unique_ptr<GridClass> grid(radiusGrid(n));
     const size_t cells = size_t(n - 1) * (n - 1) * (n - 1);
     grid->countOfCF = 1;
     grid->cellFuncs.allocate(1);

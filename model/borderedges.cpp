@@ -1,9 +1,10 @@
 #include "model/meshclass.h"
 #include "model/modelclass.h"
+#include "model/sharedfaces.h"
 #include "model/utils.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <climits>
 
 // The last polygon type whose edges count: polygons of 100 corners never become faces.
 static constexpr int LAST_EDGE_POLYGON = CELL_MAX_POLYGON - 1;
@@ -48,20 +49,30 @@ static int collectBorderEdges(MeshClass &mesh, int *borderVertexCount, bool coun
             *borderVertexCount = 0;
         return 0;
     }
-    std::qsort(edges.data(), collected, sizeof(EdgeRecord), compareEdges);
-
-    // An edge used by two or more polygons equals a neighbour in sorted order.
-    const size_t kept = keepSingletons(edges.data(), collected, compareEdges);
+    // An edge used by two or more polygons is dropped; the others stay in ascending order.
+    HeapArray<int> order;
+    size_t kept = 0;
+    try {
+        if (collected > size_t(INT_MAX))
+            throw ERROR_NO_MEMORY;
+        kept = size_t(mergeSharedFaces<2, 2>(reinterpret_cast<const int *>(edges.data()),
+                                             int(collected), mesh.CountOfVertices, false, order));
+    } catch (...) {
+        if (borderVertexCount)
+            *borderVertexCount = 0;
+        return 0;
+    }
+    const auto keptEdge = [&](size_t e) { return edges[order[e]]; };
 
     if (countOnly) {
         HeapArray<int> ids;
         if (!ids.allocate(2 * kept))
             return int(kept);
         for (size_t e = 0; e < kept; ++e) {
-            ids[2 * e] = edges[e].a;
-            ids[2 * e + 1] = edges[e].b;
+            ids[2 * e] = keptEdge(e).a;
+            ids[2 * e + 1] = keptEdge(e).b;
         }
-        std::qsort(ids.data(), ids.size(), sizeof(int), compareInt);
+        std::sort(ids.begin(), ids.end());
         int distinct = ids.size() ? 1 : 0;
         for (size_t n = 1; n < ids.size(); ++n)
             distinct += ids[n] != ids[n - 1];
@@ -74,8 +85,8 @@ static int collectBorderEdges(MeshClass &mesh, int *borderVertexCount, bool coun
     if (!mesh.borderEdges.allocate(2 * kept))
         return 0;
     for (size_t e = 0; e < kept; ++e) {
-        mesh.borderEdges[2 * e] = edges[e].a;
-        mesh.borderEdges[2 * e + 1] = edges[e].b;
+        mesh.borderEdges[2 * e] = keptEdge(e).a;
+        mesh.borderEdges[2 * e + 1] = keptEdge(e).b;
     }
     mesh.borderEdgeCount = int(2 * kept);
     return int(kept);

@@ -1,25 +1,30 @@
 #include "model/gridclass.h"
 #include "model/meshclass.h"
 #include "model/modelclass.h"
+#include "model/sharedfaces.h"
 #include "model/utils.h"
 #include "model/volumefaces.h"
 
 #include <QDebug>
-#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
-// Face records: the corner ids, the material (always 0 here), the cell type and the cell.
+// Faces of the volume cells: their corner ids. Nothing else of the cell reaches the surface,
+// and every face has material 0.
 struct TriangleRecord {
-    int v[6];
+    int v[3];
 };
 struct QuadRecord {
-    int v[7];
+    int v[4];
 };
 
 // A new mesh with the block settings and a copy of the vertices of `source`, but without
@@ -38,6 +43,15 @@ std::unique_ptr<MeshClass> bareCopy(const MeshClass &source)
     if (!mesh->vertices.copyFrom(source.vertices) || !mesh->cellVertices.allocate(CELL_TYPE_COUNT))
         return nullptr;
     return mesh;
+}
+
+// The ids separated by blanks.
+QString idsText(const int *ids, int count)
+{
+    QStringList texts;
+    for (int n = 0; n < count; ++n)
+        texts << QString::number(ids[n]);
+    return texts.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -64,11 +78,11 @@ MeshClass *MeshClass::createSurface() const
             const int *h = cellVertices[t].data() + size_t(c) * nodes;
             for (int f = 0; f < faces.triangleCount; ++f) {
                 const int *p = faces.triangles[f];
-                triangles[triangleCount++] = {{h[p[0]], h[p[1]], h[p[2]], 0, t, c}};
+                triangles[triangleCount++] = {{h[p[0]], h[p[1]], h[p[2]]}};
             }
             for (int f = 0; f < faces.quadCount; ++f) {
                 const int *p = faces.quads[f];
-                quads[quadCount++] = {{h[p[0]], h[p[1]], h[p[2]], h[p[3]], 0, t, c}};
+                quads[quadCount++] = {{h[p[0]], h[p[1]], h[p[2]], h[p[3]]}};
             }
         }
     }
@@ -98,7 +112,7 @@ MeshClass *MeshClass::createSurface() const
             continue;
         // The corner that repeats its predecessor (or c3 when c3 = c0) is left out.
         const int skip = v[0] == v[1] ? 1 : v[1] == v[2] ? 2 : v[2] == v[3] ? 3 : 0;
-        TriangleRecord tri = {{0, 0, 0, 0, v[5], v[6]}};
+        TriangleRecord tri = {{0, 0, 0}};
         for (int n = 0, out = 0; n < 4; ++n)
             if (n != skip)
                 tri.v[out++] = v[n];
@@ -106,10 +120,20 @@ MeshClass *MeshClass::createSurface() const
     }
     quadCount = keptQuads;
 
-    std::qsort(triangles.data(), triangleCount, sizeof(TriangleRecord), compareTriangleFaces);
-    std::qsort(quads.data(), quadCount, sizeof(QuadRecord), compareQuadFaces);
-    triangleCount = keepSingletons(triangles.data(), triangleCount, compareTriangleVertices);
-    quadCount = keepSingletons(quads.data(), quadCount, compareQuadVertices);
+    // The faces that one cell alone has, in the order of their ascending corners.
+    HeapArray<int> keptTriangleIds, keptQuadIds;
+    if (triangleCount > size_t(INT_MAX) || quadCount > size_t(INT_MAX))
+        return nullptr;
+    try {
+        triangleCount = size_t(mergeSharedFaces<3, 3>(
+            reinterpret_cast<const int *>(triangles.data()), int(triangleCount), CountOfVertices,
+            false, keptTriangleIds));
+        quadCount = size_t(mergeSharedFaces<4, 4>(reinterpret_cast<const int *>(quads.data()),
+                                                 int(quadCount), CountOfVertices, false,
+                                                 keptQuadIds));
+    } catch (...) {
+        return nullptr;
+    }
 
     std::unique_ptr<MeshClass> mesh = bareCopy(*this);
     if (!mesh)
@@ -124,7 +148,8 @@ MeshClass *MeshClass::createSurface() const
         if (!ids.allocate((faces + own) * n))
             return nullptr;
         for (size_t f = 0; f < faces; ++f)
-            std::copy_n(n == 3 ? triangles[f].v : quads[f].v, n, ids.data() + f * n);
+            std::copy_n(n == 3 ? triangles[keptTriangleIds[f]].v : quads[keptQuadIds[f]].v, n,
+                        ids.data() + f * n);
         if (own)
             std::copy_n(cellVertices[n].data(), own * n, ids.data() + faces * n);
         mesh->cellCount[n] = int(faces + own);
@@ -167,10 +192,8 @@ MeshClass *MeshClass::makeTopologyMergeVertices() const
             tet[0] = h[0], tet[1] = h[4], tet[2] = h[5], tet[3] = h[6];
             ++mergedCount;
         } else {
-            QStringList ids;
-            for (int n = 0; n < 8; ++n)
-                ids << QString::number(h[n]);
-            qDebug().noquote() << ids.join(QLatin1Char(' '));
+            // Compiled out with the rest of the debug output in a release build.
+            qDebug().noquote() << idsText(h, 8);
             std::copy_n(h, 8, kept.data() + 8 * size_t(keptCount++));
         }
     }
@@ -208,6 +231,181 @@ ModelClass *ModelClass::makeTopologyMergeVertices(int listBase)
     return deriveFromMeshes(listBase, &MeshClass::makeTopologyMergeVertices, true);
 }
 
+namespace {
+
+// A coordinate as its text in exponent notation with `digits` digits after the point shows
+// it: the signed mantissa as the integer of its digits and the exponent. Zero (of either
+// sign) has mantissa and exponent 0; infinities and NaN an exponent no number has.
+struct CoordinateKey {
+    qint64 mantissa;
+    int exponent;
+    bool operator==(const CoordinateKey &o) const
+    {
+        return mantissa == o.mantissa && exponent == o.exponent;
+    }
+};
+
+struct VertexKey {
+    CoordinateKey c[3];
+    bool operator==(const VertexKey &o) const
+    {
+        return c[0] == o.c[0] && c[1] == o.c[1] && c[2] == o.c[2];
+    }
+};
+
+constexpr int NOT_A_NUMBER_EXPONENT = INT_MAX;
+// With 18 or more significant digits every double has a text of its own.
+constexpr int EXACT_DIGITS = 17;
+
+// 10^k in extended precision for k from -POWER_RANGE to POWER_RANGE.
+constexpr int POWER_RANGE = 400;
+const long double *powersOfTen()
+{
+    static const std::vector<long double> powers = [] {
+        std::vector<long double> p(2 * POWER_RANGE + 1);
+        for (int k = -POWER_RANGE; k <= POWER_RANGE; ++k)
+            p[size_t(k + POWER_RANGE)] = std::pow(10.0L, k);
+        return p;
+    }();
+    return powers.data() + POWER_RANGE;
+}
+
+// The key read back from Qt's own text of the number: "[-]d[.ddd]e[+-]xx".
+CoordinateKey keyFromText(double x, int digits)
+{
+    const QString text = QString::number(x, 'e', digits);
+    CoordinateKey key{0, 0};
+    bool negative = false;
+    int at = 0;
+    if (at < text.size() && text[at] == QLatin1Char('-')) {
+        negative = true;
+        ++at;
+    }
+    for (; at < text.size() && text[at] != QLatin1Char('e'); ++at)
+        if (text[at].isDigit())
+            key.mantissa = 10 * key.mantissa + text[at].digitValue();
+    key.exponent = text.mid(at + 1).toInt();
+    if (negative)
+        key.mantissa = -key.mantissa;
+    return key;
+}
+
+// The key of x; agrees with the text of QString::number(x, 'e', digits) for digits below
+// EXACT_DIGITS: two numbers have the same key exactly when they have the same text. The
+// mantissa is rounded in extended precision; where that lies too close to a rounding
+// boundary to be sure of, the text itself decides.
+CoordinateKey coordinateKey(double x, int digits)
+{
+    CoordinateKey key{0, 0};
+    if (x == 0)
+        return key;
+    if (std::isnan(x)) {
+        key.exponent = NOT_A_NUMBER_EXPONENT;
+        return key;
+    }
+    if (std::isinf(x)) {
+        key.mantissa = x > 0 ? 1 : -1;
+        key.exponent = NOT_A_NUMBER_EXPONENT;
+        return key;
+    }
+    const long double *ten = powersOfTen();
+    const long double ax = std::fabs((long double)x);
+    const long double low = ten[digits], high = ten[digits + 1];
+    // The decimal exponent from the binary one, at most one too small.
+    int exponent = int(std::floor(std::ilogb(x) * 0.30102999566398120));
+    long double m = ax * ten[digits - exponent];
+    if (m < low) {
+        --exponent;
+        m = ax * ten[digits - exponent];
+    } else if (m >= high) {
+        ++exponent;
+        m = ax * ten[digits - exponent];
+    }
+    // The product is off by a few units in the last place of the extended mantissa.
+    const long double tolerance = m * 1e-17L;
+    // The nearest integer in the current rounding mode (no switch of the x87 control word).
+    qint64 mantissa = std::llrint(m);
+    const long double rest = m - (long double)mantissa;
+    if (m - low <= tolerance || high - m <= tolerance || m < low || m >= high
+        || std::fabs(std::fabs(rest) - 0.5L) <= tolerance)
+        return keyFromText(x, digits);
+    if (mantissa == qint64(high)) {
+        mantissa = qint64(low);
+        ++exponent;
+    }
+    key.mantissa = x < 0 ? -mantissa : mantissa;
+    key.exponent = exponent;
+    return key;
+}
+
+// With 18 or more significant digits the text tells every double apart but not the two
+// zeros, nor one NaN from another.
+CoordinateKey exactKey(double x)
+{
+    CoordinateKey key{0, 0};
+    if (std::isnan(x))
+        key.exponent = NOT_A_NUMBER_EXPONENT;
+    else if (x != 0)
+        std::memcpy(&key.mantissa, &x, sizeof x);
+    return key;
+}
+
+size_t hashOf(const VertexKey &key)
+{
+    // Mantissas end in zero bits often: every input is stirred in, and the end mixes all
+    // bits into the low ones that pick the slot.
+    quint64 h = 0x9e3779b97f4a7c15ULL;
+    for (const CoordinateKey &c : key.c) {
+        h = (h ^ quint64(c.mantissa)) * 0xff51afd7ed558ccdULL;
+        h ^= h >> 32;
+        h = (h ^ quint64(quint32(c.exponent))) * 0xc4ceb9fe1a85ec53ULL;
+        h ^= h >> 29;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return size_t(h);
+}
+
+// Numbers the vertices by their keys in order of first appearance: newId[v] is the number of
+// vertex v's key, firstOld[n] the first vertex with key n. Returns the number of keys, or -1
+// when memory ran out.
+int numberByKeys(const double *xyz, int count, int digits, HeapArray<int> &newId,
+                 HeapArray<int> &firstOld)
+{
+    // The keys of the numbers given so far, and a table of those numbers + 1 (0 = empty)
+    // at most three quarters full.
+    HeapArray<VertexKey> keys;
+    size_t capacity = 16;
+    while (capacity < size_t(count) + size_t(count) / 3 + 1)
+        capacity *= 2;
+    HeapArray<int> table;
+    if (!keys.allocateUninitialised(size_t(count)) || !table.allocate(capacity))
+        return -1;
+    int merged = 0;
+    for (int v = 0; v < count; ++v) {
+        VertexKey key;
+        for (int a = 0; a < 3; ++a) {
+            const double x = xyz[3 * size_t(v) + a];
+            key.c[a] = digits < EXACT_DIGITS ? coordinateKey(x, digits) : exactKey(x);
+        }
+        size_t slot = hashOf(key) & (capacity - 1);
+        while (table[slot] > 0 && !(keys[size_t(table[slot] - 1)] == key))
+            slot = (slot + 1) & (capacity - 1);
+        if (table[slot] > 0) {
+            newId[v] = table[slot] - 1;
+        } else {
+            table[slot] = merged + 1;
+            keys[size_t(merged)] = key;
+            firstOld[merged] = v;
+            newId[v] = merged++;
+        }
+    }
+    return merged;
+}
+
+} // namespace
+
 // Merges the vertices of one mesh whose keys agree; cells, vertex functions, extra values
 // and border edges follow the new numbering. A mesh whose arrays cannot be allocated is
 // left as it was.
@@ -215,25 +413,12 @@ static void spliceMesh(MeshClass &mesh, int digits)
 {
     const int count = mesh.CountOfVertices;
     HeapArray<int> newId, firstOld;
-    if (count <= 0 || !newId.allocate(count) || !firstOld.allocate(count))
+    if (count <= 0 || !mesh.vertices || mesh.vertices.size() < 3 * size_t(count)
+        || !newId.allocate(count) || !firstOld.allocate(count))
         return;
-    QHash<QString, int> ids;
-    ids.reserve(count);
-    int merged = 0;
-    for (int v = 0; v < count; ++v) {
-        const double *p = mesh.vertices.data() + 3 * size_t(v);
-        const QString key = QString::number(p[0], 'e', digits)
-                          + QString::number(p[1], 'e', digits)
-                          + QString::number(p[2], 'e', digits);
-        auto it = ids.constFind(key);
-        if (it != ids.constEnd()) {
-            newId[v] = it.value();
-        } else {
-            ids.insert(key, merged);
-            firstOld[merged] = v;
-            newId[v] = merged++;
-        }
-    }
+    const int merged = numberByKeys(mesh.vertices.data(), count, digits, newId, firstOld);
+    if (merged < 0)
+        return;
     if (merged == count)
         return;
 

@@ -59,17 +59,3 @@ void planeThroughPoints(const double p1[3], const double p2[3], const double p3[
                         PlaneCoefficients &out);
 float planeValue(const double p[3], const PlaneCoefficients &plane);
 
-// Moves the records of a sorted array that equal neither neighbour (by `same`, a qsort
-// comparator) to the front, in order, and returns how many there are.
-template <class Record>
-size_t keepSingletons(Record *records, size_t count, int (*same)(const void *, const void *))
-{
-    size_t kept = 0;
-    for (size_t r = 0; r < count; ++r) {
-        const bool samePrev = r > 0 && same(&records[r - 1], &records[r]) == 0;
-        const bool sameNext = r + 1 < count && same(&records[r], &records[r + 1]) == 0;
-        if (!samePrev && !sameNext)
-            records[kept++] = records[r];
-    }
-    return kept;
-}

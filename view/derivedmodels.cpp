@@ -1,5 +1,8 @@
 #include "view/glwidget.h"
 
+#include "app/mainwindow.h"
+#include "view/busystatus.h"
+
 #include <QMessageBox>
 
 #include <algorithm>
@@ -119,6 +122,7 @@ void GLWidget::addDerivedModel(int kind)
     if (!source)
         return;
     const Derivation &d = derivations[kind];
+    BusyStatus busy(mainWin ? mainWin->ui.statusbar : nullptr, tr("Building model..."));
     makeCurrent();
     ModelClass *model = d.make(*source, displayListCounter);
     if (!model)

@@ -41,11 +41,8 @@ QStatusBar *statusBar(const GLWidget *view)
 ModelBuild::ModelBuild(GLWidget *view, QWidget *panel)
     : view(view)
     , panel(panel)
+    , busy(statusBar(view), panelText(panel, "Building model..."))
 {
-    if (QStatusBar *bar = statusBar(view)) {
-        previous = bar->currentMessage();
-        bar->showMessage(panelText(panel, "Building model..."));
-    }
 }
 
 ModelClass *ModelBuild::adopt(int code, ModelClass *result, ModelClass *source, bool rebuildLists)
@@ -82,15 +79,15 @@ ModelClass *ModelBuild::adopt(int code, ModelClass *result, ModelClass *source, 
     return result;
 }
 
-void ModelBuild::reportFailure() const
+void ModelBuild::reportFailure()
 {
+    busy.stopWaiting();
     const QString text = failure > 0 ? Vistrel::codeMessage(ERROR_NO_MEMORY)
                                      : panelText(panel, "There is no points");
     QMessageBox::warning(panel, panelText(panel, "Warning"), text, QMessageBox::Ok);
 }
 
-void ModelBuild::restoreStatus() const
+void ModelBuild::restoreStatus()
 {
-    if (QStatusBar *bar = statusBar(view))
-        bar->showMessage(previous);
+    busy.done();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view/busystatus.h"
+
 #include <QString>
 
 class GLWidget;
@@ -13,7 +15,8 @@ class QWidget;
 class ModelBuild
 {
 public:
-    // Remembers the status bar's message and shows "Building model..." in the panel's context.
+    // Remembers the status bar's message and shows "Building model..." in the panel's context,
+    // under the wait cursor.
     ModelBuild(GLWidget *view, QWidget *panel);
 
     // What a builder returned. Code 0 with a new model: the model takes the view's
@@ -28,15 +31,16 @@ public:
     // Why nothing was built, in a warning box titled "Warning", parent the panel: "Error: there
     // is no memory." when a builder ran out of memory (the builders' only positive code),
     // otherwise "There is no points".
-    void reportFailure() const;
+    // The wait cursor is put back before the box opens.
+    void reportFailure();
     bool failed() const { return failure != 0; }
 
-    // The message from before the build, shown again.
-    void restoreStatus() const;
+    // The message from before the build shown again, and the cursor as it was.
+    void restoreStatus();
 
 private:
     GLWidget *view;
     QWidget *panel;
-    QString previous;
+    BusyStatus busy;
     int failure = 0;
 };

@@ -7,6 +7,7 @@
 #include "model/selectionfrustum.h"
 #include "panels/materialscontrol.h"
 #include "panels/pointcontrol.h"
+#include "view/busystatus.h"
 
 #include <QAction>
 #include <QInputDialog>
@@ -282,16 +283,13 @@ void GLWidget::getSplice()
                                                      &ok);
     if (!ok)
         return;
-    QStatusBar *bar = mainWin->ui.statusbar;
-    const QString previous = bar->currentMessage();
-    bar->showMessage(tr("Splicing model..."));
+    BusyStatus busy(mainWin->ui.statusbar, tr("Splicing model..."));
     makeCurrent();
     m->splice(tolerance);
     m->prepareData();
     m->rebuildColors = true;
     m->clearPlanes();
     m->buildDisplayLists();
-    bar->showMessage(previous);
 }
 
 void GLWidget::fmzcm()

@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTreeWidgetItem>
 
@@ -88,6 +90,7 @@ private slots:
     void gridToMeshTakesCounter();
     void everyCommandAddsModelThatDraws_data();
     void everyCommandAddsModelThatDraws();
+    void derivedModelIsAnnounced();
 
 private:
     std::unique_ptr<Vistrel> windowWith(const QList<QByteArray> &files);
@@ -376,6 +379,29 @@ void TestDerivedModels::everyCommandAddsModelThatDraws()
         source->setVisible(false);
         QVERIFY2(coveredPixels(view, paintedFrame(view)).count(true) > 0, c.action);
     }
+}
+
+// While the new model is added the wait cursor and "Building model..." are shown; then the
+// cursor and the earlier message come back.
+void TestDerivedModels::derivedModelIsAnnounced()
+{
+    auto win = windowWith({squareMesh});
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    win->ui.statusbar->showMessage(QStringLiteral("before"));
+    QString message;
+    int cursor = -1;
+    const auto seen = connect(&view->modelList, &ModelListClass::updateList, [&] {
+        message = win->ui.statusbar->currentMessage();
+        cursor = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1;
+    });
+    win->findChild<QAction *>(QStringLiteral("actionCreateSurface"))->trigger();
+    disconnect(seen);
+    QCOMPARE(view->modelList.count(), 3);
+    QCOMPARE(message, QCoreApplication::translate("GLWidget", "Building model..."));
+    QCOMPARE(cursor, int(Qt::WaitCursor));
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(win->ui.statusbar->currentMessage(), QStringLiteral("before"));
 }
 
 QTEST_MAIN(TestDerivedModels)

@@ -4,7 +4,11 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <map>
 #include <numeric>
+#include <random>
+#include <set>
 
 using namespace Blocks;
 
@@ -67,6 +71,73 @@ private slots:
         QCOMPARE(counted, vertices);
         QVERIFY(!m.borderEdges);
         QCOMPARE(m.borderEdgeCount, 0);
+    }
+
+    // A larger surface, its polygons in no particular order, against the edges counted one by
+    // one: the border edges come smaller id first, in ascending order, however the polygons
+    // were stored; ids outside the vertex range are ordered as well.
+    void borderEdgesInAscendingOrder_data()
+    {
+        QTest::addColumn<int>("outside");
+        QTest::newRow("ids of the vertices") << 0;
+        QTest::newRow("ids outside the vertices") << 1;
+    }
+    void borderEdgesInAscendingOrder()
+    {
+        QFETCH(int, outside);
+        // A sheet of 6 x 4 squares, every third one missing (holes), cut into triangles
+        // or kept as quadrilaterals, plus a fin on one edge; stored shuffled.
+        const int nx = 7;
+        std::vector<std::vector<int>> polygons;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const int a = x + nx * y, b = a + 1, d = a + nx, e = d + 1;
+                if ((x + 2 * y) % 3 == 2)
+                    continue;
+                if ((x + y) % 2)
+                    polygons.push_back({a, b, e, d});
+                else {
+                    polygons.push_back({b, e, a});
+                    polygons.push_back({d, a, e});
+                }
+            }
+        polygons.push_back({1, 0, 40});
+        if (outside)
+            polygons.push_back({-5, 3, 1000});
+        std::mt19937 random(7);
+        std::shuffle(polygons.begin(), polygons.end(), random);
+
+        std::map<std::pair<int, int>, int> uses;
+        std::vector<int> triangles, quads;
+        for (const auto &p : polygons) {
+            (p.size() == 3 ? triangles : quads).insert((p.size() == 3 ? triangles : quads).end(),
+                                                      p.begin(), p.end());
+            for (size_t i = 0; i < p.size(); ++i) {
+                const int a = p[i], b = p[(i + 1) % p.size()];
+                ++uses[{std::min(a, b), std::max(a, b)}];
+            }
+        }
+        std::vector<int> expected;
+        std::set<int> corners;
+        for (const auto &[edge, count] : uses)
+            if (count == 1) {
+                expected.insert(expected.end(), {edge.first, edge.second});
+                corners.insert({edge.first, edge.second});
+            }
+
+        MeshClass m;
+        m.CountOfVertices = 41;
+        m.vertices.allocate(3 * 41);
+        m.cellVertices.allocate(CELL_TYPE_COUNT);
+        m.cellCount[CELL_TRIANGLE] = int(triangles.size() / 3);
+        m.cellVertices[CELL_TRIANGLE].assign(triangles.data(), triangles.size());
+        m.cellCount[CELL_QUAD] = int(quads.size() / 4);
+        m.cellVertices[CELL_QUAD].assign(quads.data(), quads.size());
+        int counted = -1;
+        QCOMPARE(m.findBorderEdges(&counted, false), int(expected.size() / 2));
+        QCOMPARE(std::vector<int>(m.borderEdges.begin(), m.borderEdges.end()), expected);
+        QCOMPARE(m.findBorderEdges(&counted, true), int(expected.size() / 2));
+        QCOMPARE(counted, int(corners.size()));
     }
 
     void closedSurfaceKeepsAnEmptyArray()

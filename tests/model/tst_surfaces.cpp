@@ -5,7 +5,13 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
 #include <memory>
+#include <random>
 
 using namespace Blocks;
 
@@ -33,6 +39,66 @@ std::vector<std::vector<int>> faceSets(const MeshClass &m, int type)
         faces.push_back(face);
     }
     return faces;
+}
+
+// The digits after the point that a splice tolerance asks for.
+int spliceDigits(double tolerance)
+{
+    int digits = 0;
+    for (double t = tolerance; t < 1; t *= 10)
+        ++digits;
+    return digits;
+}
+
+// The new id of every vertex as the texts of its coordinates number them: vertices whose
+// x, y and z print alike in exponent notation with `digits` digits share the id of the
+// first of them.
+std::vector<int> textNumbering(const std::vector<double> &xyz, int digits)
+{
+    QHash<QString, int> numbers;
+    std::vector<int> ids;
+    for (size_t v = 0; v + 2 < xyz.size(); v += 3) {
+        const QString key = QString::number(xyz[v], 'e', digits)
+                          + QString::number(xyz[v + 1], 'e', digits)
+                          + QString::number(xyz[v + 2], 'e', digits);
+        const int next = numbers.size();
+        ids.push_back(numbers.insert(key, numbers.value(key, next)).value());
+    }
+    return ids;
+}
+
+// Splices a mesh of the given vertices, one segment from each vertex to vertex 0, and
+// checks the numbering, the vertex count and the coordinates kept against textNumbering.
+void checkSpliceAgainstText(const std::vector<double> &xyz, double tolerance)
+{
+    ModelClass model;
+    auto *m = new MeshClass;
+    model.meshes.emplace_back(m);
+    m->CountOfVertices = int(xyz.size() / 3);
+    m->vertices.assign(xyz.data(), xyz.size());
+    std::vector<int> segments;
+    for (int v = 0; v < m->CountOfVertices; ++v)
+        segments.insert(segments.end(), {v, 0});
+    setCells(*m, CELL_SEGMENT, {});
+    m->cellCount[CELL_SEGMENT] = m->CountOfVertices;
+    m->cellVertices[CELL_SEGMENT].assign(segments.data(), segments.size());
+
+    const std::vector<int> expected = textNumbering(xyz, spliceDigits(tolerance));
+    model.splice(tolerance);
+    const int count = *std::max_element(expected.begin(), expected.end()) + 1;
+    QCOMPARE(m->CountOfVertices, count);
+    std::vector<int> expectedSegments;
+    for (int id : expected)
+        expectedSegments.insert(expectedSegments.end(), {id, expected[0]});
+    QCOMPARE(ids(*m, CELL_SEGMENT), expectedSegments);
+    // Each new vertex is the first old one of its id (NaN compared by its bits).
+    for (size_t v = 0, next = 0; v < expected.size(); ++v) {
+        if (size_t(expected[v]) != next)
+            continue;
+        QVERIFY(std::memcmp(m->vertices.data() + 3 * next, xyz.data() + 3 * v,
+                            3 * sizeof(double)) == 0);
+        ++next;
+    }
 }
 
 } // namespace
@@ -218,6 +284,174 @@ private slots:
         QCOMPARE(int(m->vertFuncFlags.size()), 1);
         for (int id : m->borderEdges)
             QVERIFY(id < vertices);
+    }
+    // Vertices merge exactly when the texts of their coordinates agree: rounding ties (away
+    // from zero in the text), mantissas that carry into the exponent, powers of ten, zeros of
+    // both signs, infinities, NaN, subnormal numbers and every number of digits.
+    void spliceKeysAgreeWithText_data()
+    {
+        const double inf = std::numeric_limits<double>::infinity();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::addColumn<double>("tolerance");
+        QTest::addColumn<std::vector<double>>("values");
+        QTest::newRow("ties, one digit")
+            << 0.1 << std::vector<double>{0.125, 0.13, 0.12, -0.125, -0.13, 2.5, 2.45, 2.55, 0.375};
+        QTest::newRow("ties, no digit")
+            << 1.0 << std::vector<double>{2.5, 3, 2, 1.5, 0.5, 0.49, 9.5, 10, 95, 100, -2.5};
+        QTest::newRow("carry into the exponent")
+            << 0.001 << std::vector<double>{9.9995, 9.99951, 10, 9.999, 0.00099995, 0.001, 99995};
+        QTest::newRow("powers of ten")
+            << 0.001 << std::vector<double>{1, 1.0000001, 0.9999999, 1000, 999.99, 1e-300,
+                                            1e300, 1e-5, 0.99999e-5};
+        QTest::newRow("zeros, infinities, NaN, subnormals")
+            << 0.01 << std::vector<double>{0.0, -0.0, inf, -inf, nan, -nan, 1e-320, 1.00001e-320,
+                                           5e-324, 1.5e-323, 2.5e-323};
+        QTest::newRow("twelve digits")
+            << 1e-12 << std::vector<double>{1.0 / 3, 0.333333333333, 0.3333333333333, 2.0 / 3,
+                                            0.666666666667, 0.1 + 0.2, 0.3};
+        QTest::newRow("sixteen digits")
+            << 1e-16 << std::vector<double>{0.1, 0.1 + 0.2, 0.3, std::nextafter(0.3, 1.0), 1.0,
+                                            std::nextafter(1.0, 2.0), 9007199254740993.0};
+        QTest::newRow("seventeen digits")
+            << 1e-17 << std::vector<double>{0.1, std::nextafter(0.1, 1.0), 1.0,
+                                            std::nextafter(1.0, 2.0), 0.0, -0.0, nan, -nan};
+        QTest::newRow("twenty digits")
+            << 1e-20 << std::vector<double>{1e-20, std::nextafter(1e-20, 1.0), 5e-324, -5e-324};
+    }
+    void spliceKeysAgreeWithText()
+    {
+        QFETCH(double, tolerance);
+        QFETCH(std::vector<double>, values);
+        // Every value in every coordinate, beside a steady 1 and 7 in the other two.
+        std::vector<double> xyz;
+        for (int axis = 0; axis < 3; ++axis)
+            for (double v : values) {
+                double p[3] = {1, 7, 1};
+                p[axis] = v;
+                xyz.insert(xyz.end(), p, p + 3);
+                p[axis] = -v;
+                xyz.insert(xyz.end(), p, p + 3);
+            }
+        checkSpliceAgainstText(xyz, tolerance);
+    }
+
+    // Random points on a coarse lattice with small offsets, at tolerances from 1 down to
+    // 1e-15: the same vertices merge as by their texts.
+    void spliceOfRandomPointsAgreesWithText_data()
+    {
+        QTest::addColumn<double>("tolerance");
+        for (double t : {1.0, 0.5, 0.1, 0.01, 1e-3, 1e-4, 1e-6, 1e-9, 1e-13, 1e-15})
+            QTest::newRow(qPrintable(QString::number(t))) << t;
+    }
+    void spliceOfRandomPointsAgreesWithText()
+    {
+        QFETCH(double, tolerance);
+        std::mt19937_64 random(11);
+        std::uniform_int_distribution<int> lattice(-40, 40);
+        std::uniform_int_distribution<int> offset(-3, 3);
+        std::vector<double> xyz;
+        for (int v = 0; v < 4000; ++v)
+            for (int a = 0; a < 3; ++a)
+                xyz.push_back(lattice(random) * 0.125 * std::pow(10.0, v % 5 - 2)
+                              + offset(random) * 1e-4);
+        checkSpliceAgainstText(xyz, tolerance);
+    }
+
+    // The faces one cell alone has come in ascending order of their corners, each with its
+    // corners as the cell gave them, however the cells are stored; ids outside the vertices
+    // are ordered as well.
+    void surfaceFacesInAscendingOrder_data()
+    {
+        QTest::addColumn<bool>("collapse");
+        QTest::addColumn<bool>("outside");
+        QTest::newRow("block of hexahedra") << false << false;
+        QTest::newRow("with a collapsed hexahedron") << true << false;
+        QTest::newRow("with ids outside the vertices") << false << true;
+    }
+    void surfaceFacesInAscendingOrder()
+    {
+        QFETCH(bool, collapse);
+        QFETCH(bool, outside);
+        // A 3 x 2 x 2 block of hexahedra, stored shuffled, some turned about their axis.
+        const int n = 4, nj = 3;
+        std::vector<std::array<int, 8>> hexes;
+        for (int k = 0; k < 2; ++k)
+            for (int j = 0; j < 2; ++j)
+                for (int i = 0; i < 3; ++i) {
+                    const int v = i + n * (j + nj * k), up = n, far = n * nj;
+                    std::array<int, 8> h = {v, v + 1, v + 1 + up, v + up,
+                                            v + far, v + 1 + far, v + 1 + up + far, v + up + far};
+                    if ((i + j + k) % 2)
+                        h = {h[1], h[2], h[3], h[0], h[5], h[6], h[7], h[4]};
+                    hexes.push_back(h);
+                }
+        if (collapse)
+            hexes[4][3] = hexes[4][2];
+        if (outside)
+            hexes.push_back({-7, 100, 101, 102, 103, 104, 105, -1});
+        std::mt19937 random(3);
+        std::shuffle(hexes.begin(), hexes.end(), random);
+
+        // Every face as the table gives it; degenerate quadrilaterals become triangles.
+        std::map<std::vector<int>, std::pair<int, std::vector<int>>> faces;
+        const int table[6][4] = {{0, 1, 5, 4}, {0, 3, 2, 1}, {0, 4, 7, 3},
+                                 {6, 7, 4, 5}, {6, 2, 3, 7}, {6, 5, 1, 2}};
+        std::vector<int> cells;
+        for (const auto &h : hexes) {
+            cells.insert(cells.end(), h.begin(), h.end());
+            for (const auto &f : table) {
+                std::vector<int> face;
+                for (int c : f)
+                    if (face.empty() || h[c] != face.back())
+                        face.push_back(h[c]);
+                if (face.size() == 4 && face[3] == face[0])
+                    face.erase(face.begin());
+                std::vector<int> key = face;
+                std::sort(key.begin(), key.end());
+                auto &entry = faces[key];
+                ++entry.first;
+                entry.second = face;
+            }
+        }
+        std::vector<int> triangles, quads;
+        for (const auto &[key, entry] : faces)
+            if (entry.first == 1)
+                (key.size() == 3 ? triangles : quads)
+                    .insert((key.size() == 3 ? triangles : quads).end(), entry.second.begin(),
+                            entry.second.end());
+
+        MeshClass m;
+        m.CountOfVertices = n * nj * 3;
+        m.vertices.allocate(3 * size_t(m.CountOfVertices));
+        m.cellVertices.allocate(CELL_TYPE_COUNT);
+        m.cellCount[CELL_HEXAHEDRON] = int(hexes.size());
+        m.cellVertices[CELL_HEXAHEDRON].assign(cells.data(), cells.size());
+        std::unique_ptr<MeshClass> s(m.createSurface());
+        QVERIFY(s);
+        QCOMPARE(ids(*s, CELL_QUAD), quads);
+        QCOMPARE(ids(*s, CELL_TRIANGLE), triangles);
+        QCOMPARE(s->cellCount[CELL_QUAD], int(quads.size() / 4));
+    }
+
+    // The debug build writes the counts and each hexahedron that keeps its shape; no other
+    // build writes debug lines at all.
+    void collapsedHexahedraDebugLines()
+    {
+#if defined(QT_NO_DEBUG) && !defined(QT_NO_DEBUG_OUTPUT)
+        QFAIL("a build without debugging writes debug output");
+#endif
+#ifdef QT_NO_DEBUG_OUTPUT
+        QSKIP("this build writes no debug output");
+#else
+        MeshClass m;
+        cubeVertices(m);
+        setCells(m, CELL_HEXAHEDRON, {0, 0, 0, 0, 4, 5, 6, 6, 0, 1, 2, 3, 4, 5, 6, 7});
+        QTest::ignoreMessage(QtDebugMsg, "2");
+        QTest::ignoreMessage(QtDebugMsg, "0 1 2 3 4 5 6 7");
+        QTest::ignoreMessage(QtDebugMsg, "1 2");
+        std::unique_ptr<MeshClass> out(m.makeTopologyMergeVertices());
+        QCOMPARE(out->cellCount[CELL_TETRAHEDRON], 1);
+#endif
     }
 };
 

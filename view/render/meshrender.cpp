@@ -3,6 +3,7 @@
 // one picked cell.
 
 #include "model/meshclass.h"
+#include "model/sharedfaces.h"
 #include "model/volumefaces.h"
 #include "model/utils.h"
 #include "view/render/renderbuild.h"
@@ -74,66 +75,6 @@ private:
     const MeshClass &mesh;
     const unsigned char *selected = nullptr;
 };
-
-// Finds the faces of `count` records of W ints (the first N are the face's corners, the next
-// its material when W > N) that are kept: a face met once always; of a run of equal faces
-// (the same corners in any order, the same material) one when keepShared, none otherwise.
-// The faces are bucketed by their smallest corner and each bucket sorted by the ascending
-// corners and the material, so `kept` gets the indices of the kept records in that order.
-// Returns their number.
-template <int N, int W>
-int mergeSharedFaces(const int *records, int count, int vertexCount, bool keepShared,
-                     HeapArray<int> &kept)
-{
-    using Key = std::array<int, N + 1>;
-    const auto key = [records](int face) {
-        const int *r = records + size_t(face) * W;
-        Key k;
-        for (int i = 0; i < N; ++i) {
-            int j = i;
-            for (; j > 0 && k[j - 1] > r[i]; --j)
-                k[j] = k[j - 1];
-            k[j] = r[i];
-        }
-        k[N] = W > N ? r[N] : 0;
-        return k;
-    };
-    const auto smallest = [records](int face) {
-        const int *r = records + size_t(face) * W;
-        return *std::min_element(r, r + N);
-    };
-    if (count == 0)
-        return 0;
-    HeapArray<int> start;
-    allocateOrThrow(start, size_t(vertexCount) + 1);
-    allocateOrThrow(kept, size_t(count));
-    for (int f = 0; f < count; ++f)
-        ++start[smallest(f)];
-    for (int v = 1; v < vertexCount; ++v)
-        start[v] += start[v - 1];
-    start[vertexCount] = count;
-    for (int f = count - 1; f >= 0; --f)
-        kept[--start[smallest(f)]] = f;
-
-    // Each bucket is sorted over its faces' keys, computed once into one reused buffer.
-    std::vector<std::pair<Key, int>> bucket;
-    int out = 0;
-    for (int v = 0; v < vertexCount; ++v) {
-        bucket.clear();
-        for (int i = start[v]; i < start[v + 1]; ++i)
-            bucket.emplace_back(key(kept[i]), kept[i]);
-        std::sort(bucket.begin(), bucket.end());
-        for (size_t i = 0; i < bucket.size();) {
-            size_t j = i + 1;
-            while (j < bucket.size() && bucket[j].first == bucket[i].first)
-                ++j;
-            if (j - i == 1 || keepShared)
-                kept[out++] = bucket[i].second;
-            i = j;
-        }
-    }
-    return out;
-}
 
 // Rebuilds a face table (`lists`/`counts`, indexed by the number of corners) from the cells
 // that `take` accepts: the faces of the volume cells, merged where cells share them, then
