@@ -118,7 +118,7 @@ void ColorSizeControl::ChangeView()
             m->generateLines(map);
         m->rebuildColors = true;
         m->planeI = m->planeJ = m->planeK = -1;
-        m->buildDisplayLists();
+        m->compileIsolineLists();
     }
     // The colour legend is of no use while the faces are white.
     if (Vistrel *mw = glWidget->mainWindow()) {

@@ -1,5 +1,8 @@
 #include "view/glwidget.h"
 
+#include "app/mainwindow.h"
+
+#include <QApplication>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -85,6 +88,23 @@ void addMaterials(QList<int> &list, const QList<int> &materials, int offset)
 
 } // namespace
 
+BuildingNotice::BuildingNotice(const GLWidget *view)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (Vistrel *mw = view->mainWindow()) {
+        bar = mw->ui.statusbar;
+        previous = bar->currentMessage();
+        bar->showMessage(GLWidget::tr("Building model..."));
+    }
+}
+
+BuildingNotice::~BuildingNotice()
+{
+    if (bar)
+        bar->showMessage(previous);
+    QApplication::restoreOverrideCursor();
+}
+
 void GLWidget::prepareAndFit(ModelClass *model)
 {
     model->prepareData();
@@ -119,6 +139,7 @@ void GLWidget::addDerivedModel(int kind)
     if (!source)
         return;
     const Derivation &d = derivations[kind];
+    const BuildingNotice notice(this);
     makeCurrent();
     ModelClass *model = d.make(*source, displayListCounter);
     if (!model)
@@ -179,6 +200,7 @@ void GLWidget::cloneModel(bool fromVisible)
         box.exec();
         return;
     }
+    const BuildingNotice notice(this);
     makeCurrent();
     ModelClass *model = source->extractCells(displayListCounter, fromVisible);
     prepareAndFit(model);

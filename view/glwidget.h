@@ -7,6 +7,7 @@
 #include "view/render/colormap.h"
 
 #include <QGLWidget>
+#include <QStatusBar>
 #include <QImage>
 
 #include <functional>
@@ -213,4 +214,19 @@ private:
     // True while a picture is drawn off the screen: paintGL leaves the draw buffer and
     // the text labels alone.
     bool exporting = false;
+};
+
+// While it lives: the wait cursor, and "Building model..." in the main window's status bar;
+// then the status bar's message from before it, and the cursor as it was.
+class BuildingNotice
+{
+public:
+    explicit BuildingNotice(const GLWidget *view);
+    ~BuildingNotice();
+    BuildingNotice(const BuildingNotice &) = delete;
+    BuildingNotice &operator=(const BuildingNotice &) = delete;
+
+private:
+    QStatusBar *bar = nullptr;
+    QString previous;
 };

@@ -112,7 +112,7 @@ void GLWidget::mouseReleaseEvent(QMouseEvent *event)
                 mesh->buildSelectedFaces();
                 mesh->buildSelectedFaceBuffers();
             }
-            m->buildDisplayLists();
+            m->compileSelectionLists();
             ui.actionEditSelectMaterial->setEnabled(true);
             ui.actionMassSelectClean->setEnabled(true);
         } else {
@@ -131,7 +131,7 @@ void GLWidget::mouseReleaseEvent(QMouseEvent *event)
                 mesh.buildSelectedFaceBuffers();
                 m->pickKind = m->pickBlock = m->pickElement = m->pickMode = -1;
                 m->rebuildColors = false;
-                m->buildDisplayLists();
+                m->compileSelectionLists();
                 ui.actionEditSelectMaterial->setEnabled(true);
                 ui.actionMassSelectClean->setEnabled(true);
             }
@@ -170,7 +170,7 @@ void GLWidget::massSelectClearClick()
             mesh->clearSelectedFaces();
         }
         ui.actionMassSelectClean->setEnabled(false);
-        m->buildDisplayLists();
+        m->compileSelectionLists();
     }
     update();
 }
