@@ -156,6 +156,22 @@ class TestDrawing : public QObject
         return base;
     }
 
+    // Draws the model over the whole test viewport, turned and scaled, in an orthographic
+    // box of +-`box`.
+    void drawTurned(ModelClass &model, double box, float scale)
+    {
+        glViewport(0, 0, SIDE, SIDE);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-box, box, -box, box, -2 * box, 2 * box);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glRotatef(35, 0, 1, 0);
+        glRotatef(25, 1, 0, 0);
+        glScalef(scale, scale, scale);
+        model.drawModel(colorMap, false, settings);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -388,18 +404,7 @@ private slots:
         if (override)
             model.meshes[0]->overrideColor[1] = 0.5f;
         selectAllCells(cube);
-        const auto draw = [&] {
-            glViewport(0, 0, SIDE, SIDE);
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            glOrtho(-1, 1, -1, 1, -2, 2);
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
-            glRotatef(35, 0, 1, 0);
-            glRotatef(25, 1, 0, 0);
-            glScalef(0.6f, 0.6f, 0.6f);
-            model.drawModel(colorMap, false, settings);
-        };
+        const auto draw = [&] { drawTurned(model, 1, 0.6f); };
         const auto picture = [&] {
             beginFrame();
             draw();
@@ -482,17 +487,7 @@ private slots:
         if (change == QLatin1String("selection cleared"))
             selectAllCells(*model.meshes[0]);
         model.buildDisplayLists();
-        const auto draw = [&] {
-            glViewport(0, 0, SIDE, SIDE);
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            glOrtho(-3, 3, -3, 3, -3, 3);
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
-            glRotatef(35, 0, 1, 0);
-            glRotatef(25, 1, 0, 0);
-            model.drawModel(colorMap, false, settings);
-        };
+        const auto draw = [&] { drawTurned(model, 3, 1); };
         const std::vector<GLfloat> before = feedbackOf(draw);
 
         if (change == QLatin1String("selection")) {
