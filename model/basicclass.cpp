@@ -144,6 +144,7 @@ void BasicClass::releaseBase()
 {
     if (listBase > 0)
         glDeleteLists(GLuint(listBase), 5);
+    releaseFaceBuffers();
     vertices.clear();
     vertexExtras.clear();
     vertFuncs.clear();
@@ -330,6 +331,7 @@ void BasicClass::clearSelectedFaces()
 {
     if (listBase > 0)
         glDeleteLists(GLuint(listBase + 3), 1);
+    deleteTriangleBuffer(selectedFaceBuffer);
     selectedFaceVertices.clear();
     selectedFaceNormals.clear();
     selectedFaceVertexCount = 0;

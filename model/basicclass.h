@@ -54,7 +54,34 @@ public:
     // triangle is left.
     virtual int fanTriangleBatches(const TriangleBatch &) { return NO_ERROR; }
     void compileLists(int funcIndex, const double *points, int pointCount, bool coloredIsolines);
+    // Recompiles one list alone, as compileLists compiles it, for a change that touches
+    // nothing else: the selected faces (list +3) or the isolines (list +4).
+    void compileSelectedFacesList();
+    void compileIsolinesList(bool coloredIsolines);
     void drawBlock(ColorMapClass &colorMap, int funcIndex, const ViewSettings &settings);
+    // Draws the faces, and the selected faces, as they were compiled: list +2 (+3), or the
+    // vertex buffer of a big block (selection).
+    void drawFaces();
+    void drawSelectedFaces();
+    // Triangle corners from which a block's faces, or its selected faces, are drawn from a
+    // vertex buffer instead of list +2 (+3), where the GL has vertex buffers: compiling a
+    // list copies, hashes and re-indexes every corner, a buffer takes them as they are.
+    static int faceBufferCorners;
+    // A vertex buffer of triangles: its GL name (0 without), its size in bytes, its corner
+    // count and where its arrays start in it: corners at 0, then normals, texture
+    // coordinates and colours (each -1 when absent).
+    struct TriangleBuffer {
+        unsigned name = 0;
+        long long bytes = 0;
+        int vertexCount = 0;
+        long long normals = -1;
+        long long texCoords = -1;
+        long long colors = -1;
+    };
+    TriangleBuffer faceBuffer;         // in place of list +2
+    TriangleBuffer selectedFaceBuffer; // in place of list +3
+    // Deletes a vertex buffer, when it has a name and there is a context to delete it in.
+    static void deleteTriangleBuffer(TriangleBuffer &buffer);
 
     // Isolines.
     void generateLines(int count, int period, float alpha, float brightness);
@@ -139,6 +166,8 @@ public:
 
 protected:
     void releaseBase();
+    // Deletes the vertex buffers, when there are any and a context to delete them in.
+    void releaseFaceBuffers();
     void resetBase();
     // Fresh cellFuncMin and cellFuncMax of countOfCF entries (returned); throws code 4.
     size_t allocateCellFuncRanges();

@@ -152,6 +152,12 @@ public:
 
     // --- display lists and drawing ---
     void buildDisplayLists();
+    // After a change of the meshes' selection alone: their selected faces' lists, the other
+    // lists kept as they are.
+    void compileSelectionLists();
+    // After new isolines alone: the meshes' isoline lists; a model with grids rebuilds its
+    // lists whole, as their colours follow the IJK planes.
+    void compileIsolineLists();
     void drawModel(ColorMapClass &colorMap, bool showClipPlane, const ViewSettings &settings);
     void drawBoundingBox();
     void drawAxes();

@@ -115,7 +115,7 @@ void ColorSizeControl::ChangeView()
             m->generateLines(map);
         m->rebuildColors = true;
         m->clearPlanes();
-        m->buildDisplayLists();
+        m->compileIsolineLists();
     }
     // The colour legend is of no use while the faces are white.
     if (Vistrel *mw = glWidget->mainWindow()) {

@@ -396,6 +396,7 @@ void ObjectsControl::contextMenuJoinSelected()
     if (indices.isEmpty() || indices.contains(0))
         return;
     contextMenuShowhideElement();
+    const BuildingNotice notice(glWidget);
     ModelClass *joint = glWidget->joinModels(indices);
     joint->children.clear();
     joint->setListBase(glWidget->displayListCounter);

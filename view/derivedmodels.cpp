@@ -1,8 +1,8 @@
 #include "view/glwidget.h"
 
 #include "app/mainwindow.h"
-#include "view/busystatus.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -88,6 +88,12 @@ void addMaterials(QList<int> &list, const QList<int> &materials, int offset)
 
 } // namespace
 
+BuildingNotice::BuildingNotice(const GLWidget *view)
+    : BusyStatus(view->mainWindow() ? view->mainWindow()->ui.statusbar : nullptr,
+                 GLWidget::tr("Building model..."))
+{
+}
+
 void GLWidget::prepareAndFit(ModelClass *model)
 {
     model->prepareData();
@@ -122,7 +128,7 @@ void GLWidget::addDerivedModel(int kind)
     if (!source)
         return;
     const Derivation &d = derivations[kind];
-    BusyStatus busy(mainWin ? mainWin->ui.statusbar : nullptr, tr("Building model..."));
+    const BuildingNotice notice(this);
     makeCurrent();
     ModelClass *model = d.make(*source, displayListCounter);
     if (!model)
@@ -183,6 +189,7 @@ void GLWidget::cloneModel(bool fromVisible)
         box.exec();
         return;
     }
+    const BuildingNotice notice(this);
     makeCurrent();
     ModelClass *model = source->extractCells(displayListCounter, fromVisible);
     prepareAndFit(model);

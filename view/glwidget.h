@@ -3,10 +3,12 @@
 #include "model/modellistclass.h"
 #include "model/utils.h"
 #include "model/viewsettings.h"
+#include "view/busystatus.h"
 #include "view/lights.h"
 #include "view/render/colormap.h"
 
 #include <QGLWidget>
+#include <QStatusBar>
 #include <QImage>
 
 #include <functional>
@@ -214,4 +216,12 @@ private:
     // True while a picture is drawn off the screen: paintGL leaves the draw buffer and
     // the text labels alone.
     bool exporting = false;
+};
+
+// While it lives: the wait cursor, and "Building model..." in the main window's status bar;
+// then the status bar's message from before it, and the cursor as it was.
+class BuildingNotice : public BusyStatus
+{
+public:
+    explicit BuildingNotice(const GLWidget *view);
 };

@@ -114,7 +114,7 @@ void GLWidget::mouseReleaseEvent(QMouseEvent *event)
                 mesh->buildSelectedFaces();
                 mesh->buildSelectedFaceBuffers();
             }
-            m->buildDisplayLists();
+            m->compileSelectionLists();
             ui.actionEditSelectMaterial->setEnabled(true);
             ui.actionMassSelectClean->setEnabled(true);
         } else {
@@ -133,7 +133,7 @@ void GLWidget::mouseReleaseEvent(QMouseEvent *event)
                 mesh.buildSelectedFaceBuffers();
                 m->pickKind = m->pickBlock = m->pickElement = m->pickMode = -1;
                 m->rebuildColors = false;
-                m->buildDisplayLists();
+                m->compileSelectionLists();
                 ui.actionEditSelectMaterial->setEnabled(true);
                 ui.actionMassSelectClean->setEnabled(true);
             }
@@ -172,7 +172,7 @@ void GLWidget::massSelectClearClick()
             mesh->clearSelectedFaces();
         }
         ui.actionMassSelectClean->setEnabled(false);
-        m->buildDisplayLists();
+        m->compileSelectionLists();
     }
     update();
 }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTreeWidgetItem>
@@ -361,6 +362,7 @@ void TestDerivedModels::everyCommandAddsModelThatDraws()
         const int count = view->modelList.count();
         const int counter = view->displayListCounter;
         BoxCatcher boxes;
+        QSignalSpy messages(win->ui.statusbar, &QStatusBar::messageChanged);
         command->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!meshes && c.onMeshesOnly) {
@@ -369,6 +371,12 @@ void TestDerivedModels::everyCommandAddsModelThatDraws()
             continue;
         }
         QVERIFY2(boxes.texts.isEmpty(), c.action);
+        // The build was announced, under the wait cursor, which is gone again.
+        QStringList shown;
+        for (const QList<QVariant> &message : messages)
+            shown << message.at(0).toString();
+        QVERIFY2(shown.contains(QStringLiteral("Building model...")), qPrintable(shown.join('|')));
+        QVERIFY2(!QApplication::overrideCursor(), c.action);
         QVERIFY2(view->modelList.count() == count + 1, c.action);
         ModelClass *made = view->modelList.current();
         QCOMPARE(view->modelList.currentIndex(), count);

@@ -12,6 +12,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -94,6 +96,47 @@ Rgb bytes(const float rgba[4])
     return Rgb{int(rgba[0] * 255), int(rgba[1] * 255), int(rgba[2] * 255)};
 }
 
+// Everything `draw` sends down the pipeline in feedback mode, with colours and texture
+// coordinates: points, lines and polygons in order, as the feedback buffer holds them.
+template <class Draw>
+std::vector<GLfloat> feedbackOf(Draw &&draw)
+{
+    std::vector<GLfloat> buffer(1 << 18);
+    glFeedbackBuffer(GLsizei(buffer.size()), GL_4D_COLOR_TEXTURE, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const int values = glRenderMode(GL_RENDER);
+    buffer.resize(size_t(std::max(values, 0)));
+    return buffer;
+}
+
+// The number of feedback tokens of one kind (a value that could also be a coordinate counts
+// too, which is enough to tell a drawing with lines from one without).
+int tokens(const std::vector<GLfloat> &feedback, GLfloat token)
+{
+    return int(std::count(feedback.begin(), feedback.end(), token));
+}
+
+// Selects every cell of the mesh and builds its selected faces.
+void selectAllCells(MeshClass &m)
+{
+    m.cellSelected.clear();
+    QVERIFY(m.cellSelected.allocate(CELL_TYPE_COUNT));
+    for (int t = 0; t < CELL_TYPE_COUNT; ++t) {
+        QVERIFY(m.cellSelected[t].allocate(size_t(std::max(m.cellCount[t], 0))));
+        std::fill(m.cellSelected[t].begin(), m.cellSelected[t].end(), 1);
+    }
+    QCOMPARE(m.buildSelectedFaces(), 0);
+    QCOMPARE(m.buildSelectedFaceBuffers(), 0);
+}
+
+// Draws from vertex buffers from the given number of corners on, until destroyed.
+struct FaceBufferCorners {
+    explicit FaceBufferCorners(int corners) { BasicClass::faceBufferCorners = corners; }
+    ~FaceBufferCorners() { BasicClass::faceBufferCorners = saved; }
+    int saved = BasicClass::faceBufferCorners;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Rgb)
@@ -111,6 +154,22 @@ class TestDrawing : public QObject
         const int base = nextBase;
         nextBase += 5 * blocks;
         return base;
+    }
+
+    // Draws the model over the whole test viewport, turned and scaled, in an orthographic
+    // box of +-`box`.
+    void drawTurned(ModelClass &model, double box, float scale)
+    {
+        glViewport(0, 0, SIDE, SIDE);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-box, box, -box, box, -2 * box, 2 * box);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glRotatef(35, 0, 1, 0);
+        glRotatef(25, 1, 0, 0);
+        glScalef(scale, scale, scale);
+        model.drawModel(colorMap, false, settings);
     }
 
 private slots:
@@ -309,6 +368,151 @@ private slots:
         QVERIFY(!cube.triangleVertices && !cube.triangleNormals);
         QVERIFY(glIsList(GLuint(cube.listBase + 1)));
         QCOMPARE(listCorners(), fannedCorners);
+        QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+    }
+
+    // Big blocks draw their faces and their selection from vertex buffers instead of lists
+    // +2 and +3: in every colouring the same corners, normals' light, colours and texture
+    // coordinates reach the pipeline, and the same pixels the screen.
+    void facesFromVertexBuffers_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("smooth");
+        QTest::addColumn<bool>("override");
+        QTest::newRow("normal, flat") << 1 << false << false;
+        QTest::newRow("normal, smooth") << 1 << true << false;
+        QTest::newRow("front and back") << 2 << false << false;
+        QTest::newRow("materials") << 4 << false << false;
+        QTest::newRow("function") << 5 << true << false;
+        QTest::newRow("override colour") << 5 << false << true;
+    }
+    void facesFromVertexBuffers()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, smooth);
+        QFETCH(bool, override);
+        ModelClass model;
+        addCube(model, takeBase(1));
+        MeshClass &cube = *model.meshes[0];
+        setMaterials(cube, CELL_HEXAHEDRON, {3});
+        cube.facesMode = mode;
+        model.materialsPresent = QList<int>{3};
+        QCOMPARE(model.prepareData(), 0);
+        model.shade_type = smooth;
+        model.currentFunction = 0;
+        model.setViewFaces(mode);
+        if (override)
+            model.meshes[0]->overrideColor[1] = 0.5f;
+        selectAllCells(cube);
+        const auto draw = [&] { drawTurned(model, 1, 0.6f); };
+        const auto picture = [&] {
+            beginFrame();
+            draw();
+            glFinish();
+            QImage image(SIDE, SIDE, QImage::Format_RGBA8888);
+            glReadPixels(0, 0, SIDE, SIDE, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+            return image;
+        };
+
+        std::vector<GLfloat> listed;
+        QImage fromLists;
+        {
+            FaceBufferCorners lists(INT_MAX);
+            model.buildDisplayLists();
+            QVERIFY(glIsList(GLuint(cube.listBase + 2)) && glIsList(GLuint(cube.listBase + 3)));
+            QCOMPARE(cube.faceBuffer.name, 0u);
+            // The picture first: its frame sets up the lights the feedback is lit by.
+            fromLists = picture();
+            listed = feedbackOf(draw);
+        }
+        FaceBufferCorners buffers(0);
+        model.buildDisplayLists();
+        QVERIFY(cube.faceBuffer.name != 0 && cube.selectedFaceBuffer.name != 0);
+        QVERIFY(!glIsList(GLuint(cube.listBase + 2)) && !glIsList(GLuint(cube.listBase + 3)));
+        QCOMPARE(cube.faceBuffer.vertexCount, 36);
+        QCOMPARE(cube.selectedFaceBuffer.vertexCount, 36);
+        QVERIFY(tokens(listed, GL_POLYGON_TOKEN) >= 2 * 12);
+        QCOMPARE(feedbackOf(draw), listed);
+        QVERIFY(picture() == fromLists);
+
+        // A rebuild of the same faces keeps the buffer; one without buffers frees it.
+        const unsigned name = cube.faceBuffer.name;
+        model.buildDisplayLists();
+        QCOMPARE(cube.faceBuffer.name, name);
+        QCOMPARE(feedbackOf(draw), listed);
+        {
+            FaceBufferCorners lists(INT_MAX);
+            model.buildDisplayLists();
+            QCOMPARE(cube.faceBuffer.name, 0u);
+            QCOMPARE(cube.selectedFaceBuffer.name, 0u);
+            QCOMPARE(feedbackOf(draw), listed);
+        }
+        cube.clearSelectedFaces();
+        QCOMPARE(cube.selectedFaceBuffer.name, 0u);
+        QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
+    }
+
+    // A change of the selection, or new isolines, recompiles only the list it changes: what
+    // is drawn then equals what a whole rebuild of the model's lists draws.
+    void partialRebuildsDrawAsWholeRebuilds_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("buffers");
+        for (bool buffers : {false, true}) {
+            const char *from = buffers ? ", vertex buffers" : ", lists";
+            QTest::newRow(qPrintable(QStringLiteral("selection") + from))
+                << QStringLiteral("selection") << buffers;
+            QTest::newRow(qPrintable(QStringLiteral("selection cleared") + from))
+                << QStringLiteral("selection cleared") << buffers;
+            QTest::newRow(qPrintable(QStringLiteral("isolines") + from))
+                << QStringLiteral("isolines") << buffers;
+        }
+    }
+    void partialRebuildsDrawAsWholeRebuilds()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, buffers);
+        FaceBufferCorners corners(buffers ? 0 : INT_MAX);
+        ModelClass model;
+        addCube(model, takeBase(2));
+        // A second block, a cube beside the first, that the change leaves alone.
+        model.meshes.push_back(makeCube());
+        MeshClass &second = *model.meshes[1];
+        for (int v = 0; v < second.CountOfVertices; ++v)
+            second.vertices[size_t(3 * v)] += 1.5;
+        model.shownZones = QList<int>{0};
+        QCOMPARE(model.prepareData(), 0);
+        model.currentFunction = 0;
+        model.setViewFaces(5);
+        if (change == QLatin1String("selection cleared"))
+            selectAllCells(*model.meshes[0]);
+        model.buildDisplayLists();
+        const auto draw = [&] { drawTurned(model, 3, 1); };
+        const std::vector<GLfloat> before = feedbackOf(draw);
+
+        if (change == QLatin1String("selection")) {
+            selectAllCells(*model.meshes[0]);
+            model.compileSelectionLists();
+        } else if (change == QLatin1String("selection cleared")) {
+            model.meshes[0]->cellSelected.clear();
+            model.meshes[0]->clearSelectedFaces();
+            model.compileSelectionLists();
+        } else {
+            model.setViewColorLines(true);
+            colorMap.count = 4;
+            model.generateLines(colorMap);
+            QVERIFY(model.meshes[0]->isolinePointCount > 0);
+            model.compileIsolineLists();
+            // What picking or isolines made for a moment is not kept.
+            QVERIFY(!model.meshes[0]->triangleVertices);
+        }
+        const std::vector<GLfloat> partial = feedbackOf(draw);
+        QVERIFY(partial != before);
+        if (change == QLatin1String("isolines"))
+            QVERIFY(tokens(partial, GL_LINE_TOKEN) > tokens(before, GL_LINE_TOKEN));
+        model.rebuildColors = true;
+        model.buildDisplayLists();
+        QCOMPARE(partial, feedbackOf(draw));
         QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
     }
 

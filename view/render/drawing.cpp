@@ -4,6 +4,8 @@
 
 #include <QFont>
 #include <QGLWidget>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -45,6 +47,190 @@ bool facesUseVertexColors(const BasicClass &b)
 
 } // namespace
 
+namespace {
+
+// The buffer functions of the current context; null without a context or vertex buffers.
+QOpenGLFunctions *bufferFunctions()
+{
+    QOpenGLContext *context = QOpenGLContext::currentContext();
+    QOpenGLFunctions *gl = context ? context->functions() : nullptr;
+    return gl && gl->hasOpenGLFeature(QOpenGLFunctions::Buffers) ? gl : nullptr;
+}
+
+// Receives the triangles' corners (and normals) batch by batch, as the faces' list does.
+using CornerBatch = BasicClass::TriangleBatch;
+
+// Fills the vertex buffer with `count` corners handed over by `fill`, with normals when
+// `normals`, and the texture coordinates and colours given (null when not drawn). The
+// buffer's storage is kept when it holds the arrays and is not more than twice their size, so
+// that a rebuild of the same faces takes no fresh memory. False, with no buffer left, when the
+// GL has no room for it or `fill` fails.
+template <class Fill>
+bool uploadTriangles(QOpenGLFunctions *gl, BasicClass::TriangleBuffer &buffer, int count,
+                     bool normals, const float *texCoords, const unsigned char *colors, Fill fill)
+{
+    const long long n = count;
+    BasicClass::TriangleBuffer layout;
+    long long size = 12 * n;
+    if (normals) {
+        layout.normals = size;
+        size += 12 * n;
+    }
+    if (texCoords) {
+        layout.texCoords = size;
+        size += 4 * n;
+    }
+    if (colors) {
+        layout.colors = size;
+        size += 4 * n;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const bool reuse = buffer.name != 0 && buffer.bytes >= size && buffer.bytes <= 2 * size;
+    if (!reuse)
+        BasicClass::deleteTriangleBuffer(buffer);
+    GLuint name = buffer.name;
+    layout.bytes = reuse ? buffer.bytes : size;
+    buffer = layout;
+    if (!reuse)
+        gl->glGenBuffers(1, &name);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, name);
+    if (!reuse)
+        gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size), nullptr, GL_STATIC_DRAW);
+    bool ok = glGetError() == GL_NO_ERROR;
+    if (ok) {
+        ok = fill([&](const float *corners, const float *cornerNormals, int first, int corners3) {
+            gl->glBufferSubData(GL_ARRAY_BUFFER, GLintptr(12 * qint64(first)),
+                                GLsizeiptr(12 * qint64(corners3)), corners);
+            if (normals && cornerNormals)
+                gl->glBufferSubData(GL_ARRAY_BUFFER, GLintptr(buffer.normals + 12 * qint64(first)),
+                                    GLsizeiptr(12 * qint64(corners3)), cornerNormals);
+        });
+        if (texCoords)
+            gl->glBufferSubData(GL_ARRAY_BUFFER, GLintptr(buffer.texCoords), GLsizeiptr(4 * n),
+                                texCoords);
+        if (colors)
+            gl->glBufferSubData(GL_ARRAY_BUFFER, GLintptr(buffer.colors), GLsizeiptr(4 * n),
+                                colors);
+        ok = ok && glGetError() == GL_NO_ERROR;
+    }
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (!ok) {
+        gl->glDeleteBuffers(1, &name);
+        buffer = BasicClass::TriangleBuffer();
+        return false;
+    }
+    buffer.name = name;
+    buffer.vertexCount = count;
+    return true;
+}
+
+const void *bufferOffset(long long at)
+{
+    return reinterpret_cast<const void *>(static_cast<quintptr>(at));
+}
+
+// Draws the triangles of a filled buffer with the arrays it holds.
+void drawTriangleBuffer(QOpenGLFunctions *gl, const BasicClass::TriangleBuffer &buffer)
+{
+    gl->glBindBuffer(GL_ARRAY_BUFFER, buffer.name);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, bufferOffset(0));
+    if (buffer.normals >= 0) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, 0, bufferOffset(buffer.normals));
+    }
+    if (buffer.texCoords >= 0) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(1, GL_FLOAT, 0, bufferOffset(buffer.texCoords));
+    }
+    if (buffer.colors >= 0) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, bufferOffset(buffer.colors));
+    }
+    glDrawArrays(GL_TRIANGLES, 0, buffer.vertexCount);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+// The buffer functions when `corners` triangle corners go to a vertex buffer, else null.
+QOpenGLFunctions *bufferFunctionsFor(int corners)
+{
+    return corners >= BasicClass::faceBufferCorners ? bufferFunctions() : nullptr;
+}
+
+// List +4 of the block (its name free), as compileLists compiles it; the vertex array is on.
+void compileIsolines(BasicClass &b, bool coloredIsolines)
+{
+    const bool colored = coloredIsolines && holds(b.isolineColors, b.isolinePointCount, 4);
+    if (colored)
+        glEnableClientState(GL_COLOR_ARRAY);
+    glNewList(b.listBase + 4, GL_COMPILE);
+    if (holds(b.isolinePoints, b.isolinePointCount, 3)) {
+        glVertexPointer(3, GL_FLOAT, 0, b.isolinePoints.data());
+        if (colored)
+            glColorPointer(4, GL_UNSIGNED_BYTE, 0, b.isolineColors.data());
+        glDrawArrays(GL_LINES, 0, b.isolinePointCount);
+    }
+    glEndList();
+    glDisableClientState(GL_COLOR_ARRAY);
+}
+
+// The selected faces as list +3 (its name free), or in a vertex buffer when they are many;
+// the vertex array is on.
+void compileSelectedFaces(BasicClass &b)
+{
+    if (!holds(b.selectedFaceVertices, b.selectedFaceVertexCount, 3)) {
+        BasicClass::deleteTriangleBuffer(b.selectedFaceBuffer);
+        return;
+    }
+    const bool normals = holds(b.selectedFaceNormals, b.selectedFaceVertexCount, 3);
+    if (QOpenGLFunctions *gl = bufferFunctionsFor(b.selectedFaceVertexCount)) {
+        const auto fill = [&](const CornerBatch &put) {
+            put(b.selectedFaceVertices.data(), normals ? b.selectedFaceNormals.data() : nullptr,
+                0, b.selectedFaceVertexCount);
+            return true;
+        };
+        if (uploadTriangles(gl, b.selectedFaceBuffer, b.selectedFaceVertexCount, normals,
+                            nullptr, nullptr, fill))
+            return;
+    }
+    BasicClass::deleteTriangleBuffer(b.selectedFaceBuffer);
+    if (normals) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, 0, b.selectedFaceNormals.data());
+    }
+    glNewList(b.listBase + 3, GL_COMPILE);
+    glVertexPointer(3, GL_FLOAT, 0, b.selectedFaceVertices.data());
+    glDrawArrays(GL_TRIANGLES, 0, b.selectedFaceVertexCount);
+    glEndList();
+    glDisableClientState(GL_NORMAL_ARRAY);
+}
+
+} // namespace
+
+int BasicClass::faceBufferCorners = 3 * (1 << 16);
+
+void BasicClass::deleteTriangleBuffer(TriangleBuffer &buffer)
+{
+    if (buffer.name != 0) {
+        if (QOpenGLFunctions *gl = bufferFunctions()) {
+            GLuint name = buffer.name;
+            gl->glDeleteBuffers(1, &name);
+        }
+    }
+    buffer = TriangleBuffer();
+}
+
+void BasicClass::releaseFaceBuffers()
+{
+    deleteTriangleBuffer(faceBuffer);
+    deleteTriangleBuffer(selectedFaceBuffer);
+}
+
 void BasicClass::compileLists(int funcIndex, const double *points, int pointCount,
                               bool coloredIsolines)
 {
@@ -78,76 +264,113 @@ void BasicClass::compileLists(int funcIndex, const double *points, int pointCoun
     }
 
     const bool fanned = fansTriangles();
-    if (fanned || holds(triangleVertices, triangleVertexCount, 3)) {
-        if (colorLines) {
-            const bool colored = coloredIsolines && holds(isolineColors, isolinePointCount, 4);
-            if (colored)
-                glEnableClientState(GL_COLOR_ARRAY);
-            glNewList(listBase + 4, GL_COMPILE);
-            if (holds(isolinePoints, isolinePointCount, 3)) {
-                glVertexPointer(3, GL_FLOAT, 0, isolinePoints.data());
-                if (colored)
-                    glColorPointer(4, GL_UNSIGNED_BYTE, 0, isolineColors.data());
-                glDrawArrays(GL_LINES, 0, isolinePointCount);
-            }
-            glEndList();
-            glDisableClientState(GL_COLOR_ARRAY);
-        }
+    const bool triangles = fanned || holds(triangleVertices, triangleVertexCount, 3);
+    QOpenGLFunctions *gl = triangles ? bufferFunctionsFor(triangleVertexCount) : nullptr;
+    if (!gl)
+        deleteTriangleBuffer(faceBuffer);
+    if (triangles) {
+        if (colorLines)
+            compileIsolines(*this, coloredIsolines);
 
         const bool texture = facesUseColorMap(*this, funcIndex);
         const bool colors = facesUseVertexColors(*this);
         const bool normals = fanned || holds(triangleNormals, triangleVertexCount, 3);
-        if (texture)
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        if (colors)
-            glEnableClientState(GL_COLOR_ARRAY);
-        if (normals)
-            glEnableClientState(GL_NORMAL_ARRAY);
-        // One batch of the triangles' corners from `first` on, with their normals when any.
-        const auto drawTriangles = [&](const float *corners, const float *cornerNormals,
-                                       int first, int count) {
-            if (texture)
-                glTexCoordPointer(1, GL_FLOAT, 0, texCoords.data() + first);
-            if (colors)
-                glColorPointer(4, GL_UNSIGNED_BYTE, 0, vertexColors.data() + 4 * size_t(first));
-            glVertexPointer(3, GL_FLOAT, 0, corners);
-            if (cornerNormals)
-                glNormalPointer(GL_FLOAT, 0, cornerNormals);
-            glDrawArrays(GL_TRIANGLES, 0, count);
+        // The triangles' corners (with their normals when any), all or batch by batch: a
+        // block that fans its triangles hands them over in batches, so the whole array of
+        // corners and normals never exists beside the list or buffer that holds them.
+        const auto fill = [&](const CornerBatch &put) {
+            if (fanned)
+                return fanTriangleBatches(put) == NO_ERROR;
+            put(triangleVertices.data(), normals ? triangleNormals.data() : nullptr, 0,
+                triangleVertexCount);
+            return true;
         };
-        glNewList(listBase + 2, GL_COMPILE);
-        // A block that fans its triangles hands them over in batches, so the whole array of
-        // corners and normals never exists beside the list that holds them.
-        int fanCode = NO_ERROR;
-        if (fanned)
-            fanCode = fanTriangleBatches(drawTriangles);
-        else
-            drawTriangles(triangleVertices.data(), normals ? triangleNormals.data() : nullptr, 0,
-                          triangleVertexCount);
-        glEndList();
-        if (fanCode != NO_ERROR)
-            glDeleteLists(GLuint(listBase + 2), 1);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
+        bool buffered = false;
+        if (gl) {
+            buffered = uploadTriangles(gl, faceBuffer, triangleVertexCount, normals,
+                                       texture ? texCoords.data() : nullptr,
+                                       colors ? vertexColors.data() : nullptr, fill);
+            // Batches that could not be made leave no triangle to compile either.
+            if (!buffered && fanned && !fansTriangles())
+                buffered = true;
+        }
+        if (!buffered) {
+            if (texture)
+                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            if (colors)
+                glEnableClientState(GL_COLOR_ARRAY);
+            if (normals)
+                glEnableClientState(GL_NORMAL_ARRAY);
+            const auto drawTriangles = [&](const float *corners, const float *cornerNormals,
+                                           int first, int count) {
+                if (texture)
+                    glTexCoordPointer(1, GL_FLOAT, 0, texCoords.data() + first);
+                if (colors)
+                    glColorPointer(4, GL_UNSIGNED_BYTE, 0,
+                                   vertexColors.data() + 4 * size_t(first));
+                glVertexPointer(3, GL_FLOAT, 0, corners);
+                if (cornerNormals)
+                    glNormalPointer(GL_FLOAT, 0, cornerNormals);
+                glDrawArrays(GL_TRIANGLES, 0, count);
+            };
+            glNewList(listBase + 2, GL_COMPILE);
+            const bool filled = fill(drawTriangles);
+            glEndList();
+            if (!filled)
+                glDeleteLists(GLuint(listBase + 2), 1);
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            glDisableClientState(GL_COLOR_ARRAY);
+            glDisableClientState(GL_NORMAL_ARRAY);
+        }
     }
 
-    if (holds(selectedFaceVertices, selectedFaceVertexCount, 3)) {
-        const bool normals = holds(selectedFaceNormals, selectedFaceVertexCount, 3);
-        if (normals) {
-            glEnableClientState(GL_NORMAL_ARRAY);
-            glNormalPointer(GL_FLOAT, 0, selectedFaceNormals.data());
-        }
-        glNewList(listBase + 3, GL_COMPILE);
-        glVertexPointer(3, GL_FLOAT, 0, selectedFaceVertices.data());
-        glDrawArrays(GL_TRIANGLES, 0, selectedFaceVertexCount);
-        glEndList();
-        glDisableClientState(GL_NORMAL_ARRAY);
-    }
+    compileSelectedFaces(*this);
     glDisableClientState(GL_VERTEX_ARRAY);
     releaseCompiledRenderData();
     // What the list compiler kept in the heap for its next batch is not needed any more.
     heapstorage::returnFreeHeap();
+}
+
+void BasicClass::compileSelectedFacesList()
+{
+    if (listBase <= 0)
+        return;
+    glDeleteLists(GLuint(listBase + 3), 1);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    compileSelectedFaces(*this);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void BasicClass::compileIsolinesList(bool coloredIsolines)
+{
+    if (listBase <= 0)
+        return;
+    glDeleteLists(GLuint(listBase + 4), 1);
+    if (colorLines && (fansTriangles() || holds(triangleVertices, triangleVertexCount, 3))) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        compileIsolines(*this, coloredIsolines);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    releaseCompiledRenderData();
+    heapstorage::returnFreeHeap();
+}
+
+void BasicClass::drawFaces()
+{
+    QOpenGLFunctions *gl = faceBuffer.name != 0 ? bufferFunctions() : nullptr;
+    if (gl)
+        drawTriangleBuffer(gl, faceBuffer);
+    else
+        glCallList(listBase + 2);
+}
+
+void BasicClass::drawSelectedFaces()
+{
+    QOpenGLFunctions *gl = selectedFaceBuffer.name != 0 ? bufferFunctions() : nullptr;
+    if (gl)
+        drawTriangleBuffer(gl, selectedFaceBuffer);
+    else
+        glCallList(listBase + 3);
 }
 
 void BasicClass::drawBlock(ColorMapClass &colorMap, int funcIndex, const ViewSettings &settings)
@@ -205,7 +428,7 @@ void BasicClass::drawBlock(ColorMapClass &colorMap, int funcIndex, const ViewSet
             glDepthFunc(GL_LESS);
         }
         glEnable(GL_LIGHTING);
-        glCallList(listBase + 2);
+        drawFaces();
         if (!override) {
             if (texture)
                 glDisable(GL_TEXTURE_1D);
@@ -223,7 +446,7 @@ void BasicClass::drawBlock(ColorMapClass &colorMap, int funcIndex, const ViewSet
     if (selectedFaceVertexCount > 0) {
         glDisable(GL_POLYGON_OFFSET_FILL);
         setMaterial(selectionColor);
-        glCallList(listBase + 3);
+        drawSelectedFaces();
         glEnable(GL_POLYGON_OFFSET_FILL);
     }
 
@@ -324,6 +547,27 @@ void ModelClass::buildDisplayLists()
                                             functionLocation);
         }
         compile(*grid);
+    }
+}
+
+void ModelClass::compileSelectionLists()
+{
+    for (auto &mesh : meshes)
+        if (isBlockShown(*mesh))
+            mesh->compileSelectedFacesList();
+}
+
+void ModelClass::compileIsolineLists()
+{
+    if (!grids.empty()) {
+        buildDisplayLists();
+        return;
+    }
+    for (auto &mesh : meshes) {
+        if (!isBlockShown(*mesh))
+            continue;
+        copyDisplaySettingsTo(*mesh);
+        mesh->compileIsolinesList(func_isolines);
     }
 }
 
