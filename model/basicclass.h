@@ -54,6 +54,12 @@ public:
     // triangle is left.
     virtual int fanTriangleBatches(const TriangleBatch &) { return NO_ERROR; }
     void compileLists(int funcIndex, const double *points, int pointCount, bool coloredIsolines);
+    // Says of one triangle, by its three corners (x, y, z each), whether it is drawn.
+    using TriangleFilter = std::function<bool(const float *corners)>;
+    // Draws the faces' triangles as the faces' list holds them (colours or texture
+    // coordinates by face mode), or only those `keep` passes when given; leaves the vertex
+    // array enabled. Gives a failure's code.
+    int drawFaceTriangles(int funcIndex, const TriangleFilter *keep);
     void drawBlock(ColorMapClass &colorMap, int funcIndex, const ViewSettings &settings);
 
     // Isolines.
