@@ -75,13 +75,14 @@ int ViewSettings::*const drawnWidths[] = {
 const GLint firstFeedbackBuffer = 9999999;
 const int feedbackDoublings = 5;
 
-// A picture being saved says so in the status bar under the wait cursor, and the window
-// repaints what the closed dialog covered before the work starts. The status bar's text
-// comes back at the end.
+// A picture being saved says so in the status bar under the wait cursor. The status bar's
+// text comes back at the end.
 class Announcement
 {
 public:
-    Announcement(GLWidget &view, const QString &announced) : text(announced)
+    // `repaintFirst` for the long ones: the window repaints what the dialog covered before
+    // the work starts, instead of after it.
+    Announcement(GLWidget &view, const QString &announced, bool repaintFirst) : text(announced)
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         Vistrel *mw = view.mainWindow();
@@ -92,7 +93,8 @@ public:
         }
         // The window's own repaint writes its readout into the status bar: the text is
         // shown again after it.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (repaintFirst)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (bar) {
             if (bar->currentMessage() != text)
                 bar->showMessage(text);
@@ -589,7 +591,8 @@ QImage GLWidget::enlargedCapture()
 
 bool GLWidget::saveRasterPicture(const QString &fileName, const char *format)
 {
-    const Announcement saving(*this, tr("Saving file"));
+    // A picture of the view's size takes one drawing, about as long as the repaint itself.
+    const Announcement saving(*this, tr("Saving file"), settings.printingQuality > 1);
     const QImage picture = enlargedCapture();
     if (picture.isNull())
         return false;
@@ -610,7 +613,7 @@ bool GLWidget::saveRasterPicture(const QString &fileName, const char *format)
 bool GLWidget::saveVectorPicture(const QString &fileName, int format)
 {
     const QByteArray path = QFile::encodeName(fileName);
-    const Announcement saving(*this, tr("Saving file"));
+    const Announcement saving(*this, tr("Saving file"), true);
     makeCurrent();
     paintGL();
     saving.again();
