@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh libassimp-dev libvtk9-dev libx11-dev f3d
+scripts/deps.sh libassimp-dev libvtk9-dev libx11-dev f3d python3-vtk9
 BUILD=build-bench
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVISTREL_TESTS=OFF -DVISTREL_BENCH=ON >/dev/null
 names=()
