@@ -58,6 +58,12 @@ public:
     // nothing else: the selected faces (list +3) or the isolines (list +4).
     void compileSelectedFacesList();
     void compileIsolinesList(bool coloredIsolines);
+    // Says of one triangle, by its three corners (x, y, z each), whether it is drawn.
+    using TriangleFilter = std::function<bool(const float *corners)>;
+    // Draws the faces' triangles as the faces' list holds them (colours or texture
+    // coordinates by face mode), or only those `keep` passes when given; leaves the vertex
+    // array enabled. Gives a failure's code.
+    int drawFaceTriangles(int funcIndex, const TriangleFilter *keep);
     void drawBlock(ColorMapClass &colorMap, int funcIndex, const ViewSettings &settings);
     // Draws the faces, and the selected faces, as they were compiled: list +2 (+3), or the
     // vertex buffer of a big block (selection).

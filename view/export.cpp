@@ -1,7 +1,10 @@
 #include "view/glwidget.h"
 
 #include "app/mainwindow.h"
+#include "model/basicclass.h"
+#include "model/modelclass.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -12,13 +15,19 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QStatusBar>
 
 #include <GL/gl.h>
 #include <gl2ps.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 // --- picture export and printing ---
 
@@ -66,6 +75,426 @@ int ViewSettings::*const drawnWidths[] = {
 const GLint firstFeedbackBuffer = 9999999;
 const int feedbackDoublings = 5;
 
+// A picture being saved says so in the status bar under the wait cursor. The status bar's
+// text comes back at the end.
+class Announcement
+{
+public:
+    // `repaintFirst` for the long ones: the window repaints what the dialog covered before
+    // the work starts, instead of after it.
+    Announcement(GLWidget &view, const QString &announced, bool repaintFirst) : text(announced)
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Vistrel *mw = view.mainWindow();
+        bar = mw ? mw->ui.statusbar : nullptr;
+        if (bar) {
+            previous = bar->currentMessage();
+            bar->showMessage(text);
+        }
+        // The window's own repaint writes its readout into the status bar: the text is
+        // shown again after it.
+        if (repaintFirst)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (bar) {
+            if (bar->currentMessage() != text)
+                bar->showMessage(text);
+            bar->repaint();
+        }
+    }
+    // Shows the text again after a drawing of the window wrote its readout.
+    void again() const
+    {
+        if (bar)
+            bar->showMessage(text);
+    }
+    ~Announcement()
+    {
+        QApplication::restoreOverrideCursor();
+        if (bar)
+            bar->showMessage(previous);
+    }
+    Announcement(const Announcement &) = delete;
+    Announcement &operator=(const Announcement &) = delete;
+
+private:
+    QStatusBar *bar = nullptr;
+    QString text;
+    QString previous;
+};
+
+// What each model took from its last drawing in the window: the widget for its labels and
+// the matrices the rubber band unprojects with. A picture drawn off the screen changes them;
+// they are put back afterwards, so that the window needs no second drawing.
+class KeptDrawingState
+{
+public:
+    explicit KeptDrawingState(ModelListClass &list)
+    {
+        for (int i = 0; i < list.count(); ++i) {
+            ModelClass *m = list.at(i);
+            Kept k;
+            k.model = m;
+            k.widget = m->glWidget;
+            std::copy(m->viewport, m->viewport + 4, k.viewport);
+            std::copy(m->projection, m->projection + 16, k.projection);
+            std::copy(m->modelview, m->modelview + 16, k.modelview);
+            kept.push_back(k);
+        }
+    }
+    ~KeptDrawingState()
+    {
+        for (const Kept &k : kept) {
+            k.model->glWidget = k.widget;
+            std::copy(k.viewport, k.viewport + 4, k.model->viewport);
+            std::copy(k.projection, k.projection + 16, k.model->projection);
+            std::copy(k.modelview, k.modelview + 16, k.model->modelview);
+        }
+    }
+    KeptDrawingState(const KeptDrawingState &) = delete;
+    KeptDrawingState &operator=(const KeptDrawingState &) = delete;
+
+private:
+    struct Kept {
+        ModelClass *model;
+        QGLWidget *widget;
+        int viewport[4];
+        double projection[16];
+        double modelview[16];
+    };
+    std::vector<Kept> kept;
+};
+
+// The depth of the nearest face at every pixel of the view, with coarser levels that each
+// keep the largest depth of four pixels of the level below.
+class DepthPyramid
+{
+public:
+    // Draws the faces of every shown, opaque block of the models into a frame of the view's
+    // size, each with the matrices it was last drawn with, and reads the depths. False when
+    // that cannot be done.
+    bool build(const QList<ModelClass *> &models, int w, int h)
+    {
+        QGLFramebufferObjectFormat format;
+        format.setAttachment(QGLFramebufferObject::Depth);
+        QGLFramebufferObject target(QSize(w, h), format);
+        if (!target.isValid())
+            return false;
+        target.bind();
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        glClearDepth(1.0);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_1D);
+        glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        for (ModelClass *m : models) {
+            glMatrixMode(GL_PROJECTION);
+            glLoadMatrixd(m->projection);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadMatrixd(m->modelview);
+            glViewport(m->viewport[0], m->viewport[1], m->viewport[2], m->viewport[3]);
+            m->forEachBlock([&](BasicClass &b) {
+                if (!m->isBlockShown(b) || b.transparent || b.listBase <= 0)
+                    return;
+                // Offset as the faces are drawn; the selection lies on them.
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(1, 2);
+                if (b.facesMode != 0 && b.triangleVertexCount > 0)
+                    b.drawFaces();
+                glDisable(GL_POLYGON_OFFSET_FILL);
+                if (b.selectedFaceVertexCount > 0)
+                    b.drawSelectedFaces();
+            });
+        }
+        levels.clear();
+        levels.push_back({w, h, std::vector<float>(size_t(w) * size_t(h), 1.0f)});
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, w, h, GL_DEPTH_COMPONENT, GL_FLOAT, levels[0].depth.data());
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopAttrib();
+        target.release();
+        while (levels.back().w > 1 || levels.back().h > 1) {
+            const Level &fine = levels.back();
+            Level coarse{(fine.w + 1) / 2, (fine.h + 1) / 2, {}};
+            coarse.depth.resize(size_t(coarse.w) * size_t(coarse.h));
+            for (int y = 0; y < coarse.h; ++y) {
+                for (int x = 0; x < coarse.w; ++x) {
+                    float d = 0;
+                    for (int dy = 0; dy < 2; ++dy)
+                        for (int dx = 0; dx < 2; ++dx)
+                            d = std::max(d, fine.at(std::min(2 * x + dx, fine.w - 1),
+                                                    std::min(2 * y + dy, fine.h - 1)));
+                    coarse.depth[size_t(y) * size_t(coarse.w) + size_t(x)] = d;
+                }
+            }
+            levels.push_back(std::move(coarse));
+        }
+        return true;
+    }
+
+    int width() const { return levels.empty() ? 0 : levels[0].w; }
+    int height() const { return levels.empty() ? 0 : levels[0].h; }
+
+    // The largest depth of the pixels x0..x1, y0..y1 (inside the frame), or of a few more.
+    float largestDepth(int x0, int y0, int x1, int y1) const
+    {
+        size_t l = 0;
+        while (l + 1 < levels.size() && ((x1 >> l) - (x0 >> l) > 1 || (y1 >> l) - (y0 >> l) > 1))
+            ++l;
+        const Level &level = levels[l];
+        float d = 0;
+        for (int y = y0 >> l; y <= (y1 >> l); ++y)
+            for (int x = x0 >> l; x <= (x1 >> l); ++x)
+                d = std::max(d, level.at(x, y));
+        return d;
+    }
+
+private:
+    struct Level {
+        int w, h;
+        std::vector<float> depth;
+        float at(int x, int y) const { return depth[size_t(y) * size_t(w) + size_t(x)]; }
+    };
+    std::vector<Level> levels;
+};
+
+// Whether some part of a triangle can show in the view: it is not wholly out of the frame,
+// and somewhere in its box, one pixel wider on every side, nothing nearer covers it. A
+// triangle that the near or far plane cuts is kept.
+class TriangleSight
+{
+public:
+    TriangleSight(const DepthPyramid &depth, const ModelClass &m) : depth(depth)
+    {
+        // clip = projection x modelview, both column-major.
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) {
+                double v = 0;
+                for (int k = 0; k < 4; ++k)
+                    v += m.projection[r + 4 * k] * m.modelview[k + 4 * c];
+                matrix[r + 4 * c] = v;
+            }
+        std::copy(m.viewport, m.viewport + 4, viewport);
+    }
+
+    // The triangle's window depths, smallest, largest and mean; false when the near or far
+    // plane cuts it or a corner lies behind the eye.
+    bool depths(const float *corners, double lo[3], double hi[3], double &mean) const
+    {
+        mean = 0;
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = 1e300;
+            hi[a] = -1e300;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const float *p = corners + 3 * k;
+            double clip[4];
+            for (int r = 0; r < 4; ++r)
+                clip[r] = matrix[r] * p[0] + matrix[r + 4] * p[1] + matrix[r + 8] * p[2]
+                          + matrix[r + 12];
+            if (!(clip[3] > 0))
+                return false;
+            const double win[3] = {viewport[0] + (clip[0] / clip[3] + 1) * 0.5 * viewport[2],
+                                   viewport[1] + (clip[1] / clip[3] + 1) * 0.5 * viewport[3],
+                                   (clip[2] / clip[3] + 1) * 0.5};
+            if (!(win[2] >= 0 && win[2] <= 1))
+                return false;
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = std::min(lo[a], win[a]);
+                hi[a] = std::max(hi[a], win[a]);
+            }
+            mean += win[2] / 3;
+        }
+        return true;
+    }
+
+    // The depth of the deepest triangle, from its nearest to its farthest corner.
+    double span(const float *corners) const
+    {
+        double lo[3], hi[3], mean;
+        return depths(corners, lo, hi, mean) ? hi[2] - lo[2] : 0;
+    }
+
+    // Hidden means: everywhere in its box something is nearer than its nearest corner, by
+    // more than any face is deep, so that GL2PS, which sorts by mean depth, takes whatever
+    // covers it first and culls it as well.
+    bool operator()(const float *corners) const
+    {
+        double lo[3], hi[3], mean;
+        if (!depths(corners, lo, hi, mean))
+            return true;
+        const int w = depth.width(), h = depth.height();
+        if (hi[0] < -1 || hi[1] < -1 || lo[0] > w + 1 || lo[1] > h + 1)
+            return false;
+        const int x0 = std::max(0, int(std::floor(lo[0])) - 1);
+        const int y0 = std::max(0, int(std::floor(lo[1])) - 1);
+        const int x1 = std::min(w - 1, int(std::floor(hi[0])) + 1);
+        const int y1 = std::min(h - 1, int(std::floor(hi[1])) + 1);
+        if (x0 > x1 || y0 > y1)
+            return false;
+        const double nearest = depth.largestDepth(x0, y0, x1, y1) + depthMargin;
+        return nearest >= lo[2] || nearest + deepestFace >= mean;
+    }
+
+    double deepestFace = 0;
+
+private:
+    // Well above the depth buffer's steps, far below any gap between two surfaces.
+    static constexpr double depthMargin = 1e-5;
+    const DepthPyramid &depth;
+    double matrix[16];
+    int viewport[4];
+};
+
+// For the time of a vector picture, the shown blocks' faces lists hold only the triangles
+// that can show in the view: each such block draws from five list names of its own, whose
+// faces list holds those triangles and whose other lists call the block's own. GL2PS then
+// sorts and culls those alone, with the options it always gets.
+class VisibleFacesOnly
+{
+public:
+    VisibleFacesOnly(GLWidget &view, ModelListClass &list)
+    {
+        QList<ModelClass *> models;
+        bool stereo = false;
+        for (int i = 0; i < list.count(); ++i) {
+            ModelClass *m = list.at(i);
+            if (m->isVisible()) {
+                models << m;
+                // Stereo models capture no matrices.
+                stereo = stereo || m->showIn3D;
+            }
+        }
+        DepthPyramid depth;
+        const bool culled = !stereo && !models.isEmpty()
+                            && depth.build(models, view.width(), view.height());
+        // The deepest opaque face of all, from a first walk over the triangles.
+        double deepestFace = 0;
+        for (ModelClass *m : culled ? models : QList<ModelClass *>()) {
+            const TriangleSight sight(depth, *m);
+            const BasicClass::TriangleFilter measure = [&](const float *corners) {
+                deepestFace = std::max(deepestFace, sight.span(corners));
+                return false;
+            };
+            m->forEachBlock([&](BasicClass &b) {
+                if (m->isBlockShown(b) && !b.transparent && b.facesMode != 0
+                    && b.triangleVertexCount > 0)
+                    b.drawFaceTriangles(m->drawnFunction(), &measure);
+            });
+            glDisableClientState(GL_VERTEX_ARRAY);
+        }
+        for (ModelClass *m : models) {
+            const int function = m->drawnFunction();
+            m->forEachBlock([&](BasicClass &b) {
+                if (!m->isBlockShown(b) || b.facesMode == 0 || b.triangleVertexCount <= 0)
+                    return;
+                if (!culled || b.transparent || b.listBase <= 0
+                    || !cull(*m, b, depth, function, deepestFace))
+                    drawnTriangles += b.triangleVertexCount / 3;
+            });
+        }
+    }
+    ~VisibleFacesOnly()
+    {
+        for (const Swap &s : swapped) {
+            glDeleteLists(GLuint(s.block->listBase), 5);
+            s.block->listBase = s.listBase;
+            s.block->faceBuffer = s.faceBuffer;
+        }
+    }
+    VisibleFacesOnly(const VisibleFacesOnly &) = delete;
+    VisibleFacesOnly &operator=(const VisibleFacesOnly &) = delete;
+
+    // The triangles the faces lists draw now.
+    long long drawnTriangles = 0;
+
+private:
+    // Gives the block a faces list of the triangles that can show; false when it keeps its own.
+    bool cull(const ModelClass &m, BasicClass &b, const DepthPyramid &depth, int function,
+              double deepestFace)
+    {
+        TriangleSight sight(depth, m);
+        sight.deepestFace = deepestFace;
+        long long kept = 0;
+        const BasicClass::TriangleFilter keep = [&](const float *corners) {
+            const bool shown = sight(corners);
+            kept += shown;
+            return shown;
+        };
+        const GLuint own = GLuint(b.listBase);
+        const GLuint base = glGenLists(5);
+        if (base == 0)
+            return false;
+        for (GLuint k : {0u, 1u, 3u, 4u}) {
+            glNewList(base + k, GL_COMPILE);
+            glCallList(own + k);
+            glEndList();
+        }
+        glNewList(base + 2, GL_COMPILE);
+        const int code = b.drawFaceTriangles(function, &keep);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glEndList();
+        if (code != NO_ERROR) {
+            glDeleteLists(base, 5);
+            return false;
+        }
+        // The page draws the kept faces from the list, not from the block's vertex buffer.
+        swapped.push_back({&b, b.listBase, b.faceBuffer});
+        b.listBase = int(base);
+        b.faceBuffer = BasicClass::TriangleBuffer();
+        drawnTriangles += kept;
+        return true;
+    }
+
+    struct Swap {
+        BasicClass *block;
+        int listBase;
+        BasicClass::TriangleBuffer faceBuffer;
+    };
+    std::vector<Swap> swapped;
+};
+
+// Room in GL2PS's feedback buffer, in floats, for everything the shown blocks draw: a
+// triangle takes a token, a count and three vertices of seven floats, a line two vertices,
+// a point one. Enough room spares drawing the page again after an overflow.
+GLint feedbackRoom(ModelListClass &list, long long triangles)
+{
+    const long long triangle = 2 + 3 * 7, line = 1 + 2 * 7, point = 1 + 7;
+    long long room = triangles * triangle;
+    for (int i = 0; i < list.count(); ++i) {
+        ModelClass *m = list.at(i);
+        if (!m->isVisible())
+            continue;
+        m->forEachBlock([&](BasicClass &b) {
+            if (!m->isBlockShown(b))
+                return;
+            room += (b.selectedFaceVertexCount / 3) * triangle;
+            if (b.edgesMode != 0)
+                room += (b.edgeLinePointCount / 2) * line;
+            if (b.colorLines)
+                room += (b.isolinePointCount / 2) * line;
+            if (b.showPoints)
+                room += qMax(b.viewPointCount, b.CountOfVertices) * point;
+            room += (b.borderEdgeCount / 2) * line;
+        });
+    }
+    room += room / 8 + 100000;
+    return GLint(std::min<long long>(std::max<long long>(room, firstFeedbackBuffer), INT_MAX / 8));
+}
+
 } // namespace
 
 void GLWidget::warnPicture(const QString &text)
@@ -88,27 +517,37 @@ QImage GLWidget::enlargedCapture()
         return QImage();
 
     // Drawn into a multisampled target when the view is, then resolved into a plain one
-    // that has no alpha channel.
-    QGLFramebufferObjectFormat drawFormat;
-    drawFormat.setAttachment(QGLFramebufferObject::CombinedDepthStencil);
-    drawFormat.setInternalTextureFormat(GL_RGB8);
-    drawFormat.setSamples(format().sampleBuffers() ? qMax(0, format().samples()) : 0);
-    QGLFramebufferObject target(size, drawFormat);
-    QGLFramebufferObjectFormat plainFormat;
-    plainFormat.setInternalTextureFormat(GL_RGB8);
-    std::unique_ptr<QGLFramebufferObject> resolved;
-    if (drawFormat.samples() > 0)
-        resolved = std::make_unique<QGLFramebufferObject>(size, plainFormat);
-    if (!target.isValid() || (resolved && !resolved->isValid()))
-        return QImage();
-
-    ViewSettings &s = settings;
-    int kept[std::size(drawnWidths)];
-    for (size_t i = 0; i < std::size(drawnWidths); ++i) {
-        kept[i] = s.*drawnWidths[i];
-        s.*drawnWidths[i] = kept[i] * q;
+    // that has no alpha channel. Both are kept for the next picture of the same size.
+    const int samples = format().sampleBuffers() ? qMax(0, format().samples()) : 0;
+    if (!captureTarget || captureTarget->size() != size || captureSamples != samples) {
+        captureResolved.reset();
+        captureTarget.reset();
+        QGLFramebufferObjectFormat drawFormat;
+        drawFormat.setAttachment(QGLFramebufferObject::CombinedDepthStencil);
+        drawFormat.setInternalTextureFormat(GL_RGB8);
+        drawFormat.setSamples(samples);
+        captureTarget = std::make_unique<QGLFramebufferObject>(size, drawFormat);
+        captureSamples = samples;
+        if (samples > 0) {
+            QGLFramebufferObjectFormat plainFormat;
+            plainFormat.setInternalTextureFormat(GL_RGB8);
+            captureResolved = std::make_unique<QGLFramebufferObject>(size, plainFormat);
+        }
+        if (!captureTarget->isValid() || (captureResolved && !captureResolved->isValid())) {
+            captureResolved.reset();
+            captureTarget.reset();
+            return QImage();
+        }
     }
-    target.bind();
+
+    const KeptDrawingState kept(modelList);
+    ViewSettings &s = settings;
+    int widths[std::size(drawnWidths)];
+    for (size_t i = 0; i < std::size(drawnWidths); ++i) {
+        widths[i] = s.*drawnWidths[i];
+        s.*drawnWidths[i] = widths[i] * q;
+    }
+    captureTarget->bind();
     exporting = true;
     glViewport(0, 0, size.width(), size.height());
     glLineWidth(float(s.lineThickness));
@@ -116,29 +555,48 @@ QImage GLWidget::enlargedCapture()
     resizeGL(size.width(), size.height());
     paintGL();
     exporting = false;
-    target.release();
+    captureTarget->release();
     for (size_t i = 0; i < std::size(drawnWidths); ++i)
-        s.*drawnWidths[i] = kept[i];
+        s.*drawnWidths[i] = widths[i];
 
-    QImage picture;
-    if (resolved) {
+    QGLFramebufferObject *source = captureTarget.get();
+    if (captureResolved) {
         const QRect all(QPoint(0, 0), size);
-        QGLFramebufferObject::blitFramebuffer(resolved.get(), all, &target, all);
-        picture = resolved->toImage();
-    } else {
-        picture = target.toImage();
+        QGLFramebufferObject::blitFramebuffer(captureResolved.get(), all, captureTarget.get(), all);
+        source = captureResolved.get();
+    }
+    // Read straight into the picture's own pixels (0xffRRGGBB, the frame has no alpha),
+    // rows bottom up as OpenGL keeps them, then turned top down.
+    QImage picture(size, QImage::Format_RGB32);
+    source->bind();
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, size.width(), size.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 picture.bits());
+    source->release();
+    const int rowBytes = picture.bytesPerLine();
+    std::vector<uchar> row(static_cast<size_t>(rowBytes));
+    for (int y = 0; y < size.height() / 2; ++y) {
+        uchar *top = picture.scanLine(y);
+        uchar *bottom = picture.scanLine(size.height() - 1 - y);
+        std::memcpy(row.data(), top, size_t(rowBytes));
+        std::memcpy(top, bottom, size_t(rowBytes));
+        std::memcpy(bottom, row.data(), size_t(rowBytes));
     }
 
+    // The window's own frame was not touched: the view only takes back its size, widths
+    // and projection.
     glViewport(0, 0, w, h);
     glLineWidth(float(s.lineThickness));
     glPointSize(float(s.pointThickness));
     resizeGL(w, h);
-    updateGL();
-    return picture.convertToFormat(QImage::Format_RGB32);
+    return picture;
 }
 
 bool GLWidget::saveRasterPicture(const QString &fileName, const char *format)
 {
+    // A picture of the view's size takes one drawing, about as long as the repaint itself.
+    const Announcement saving(*this, tr("Saving file"), settings.printingQuality > 1);
     const QImage picture = enlargedCapture();
     if (picture.isNull())
         return false;
@@ -159,15 +617,21 @@ bool GLWidget::saveRasterPicture(const QString &fileName, const char *format)
 bool GLWidget::saveVectorPicture(const QString &fileName, int format)
 {
     const QByteArray path = QFile::encodeName(fileName);
+    const Announcement saving(*this, tr("Saving file"), true);
     makeCurrent();
     paintGL();
+    saving.again();
+    const KeptDrawingState kept(modelList);
     const GLint sort = settings.isBSPenable ? GL2PS_BSP_SORT : GL2PS_SIMPLE_SORT;
     const GLint options = settings.isBSPenable
                               ? GL2PS_SIMPLE_LINE_OFFSET | GL2PS_BEST_ROOT | GL2PS_OCCLUSION_CULL
                                     | GL2PS_USE_CURRENT_VIEWPORT
                               : GL2PS_OCCLUSION_CULL | GL2PS_USE_CURRENT_VIEWPORT;
+    // GL2PS's occlusion culling grows faster than its primitives: it gets only the faces
+    // that can show, and a buffer that holds them at the first drawing.
+    const VisibleFacesOnly visible(*this, modelList);
     GLint state = GL2PS_OVERFLOW;
-    GLint buffer = firstFeedbackBuffer;
+    GLint buffer = feedbackRoom(modelList, visible.drawnTriangles);
     bool written = true;
     for (int attempt = 0; attempt <= feedbackDoublings && state == GL2PS_OVERFLOW; ++attempt) {
         // Every attempt starts the file afresh.
@@ -186,9 +650,8 @@ bool GLWidget::saveVectorPicture(const QString &fileName, int format)
         }
         exporting = false;
         written = std::fclose(stream) == 0 && written;
-        buffer *= 2;
+        buffer = buffer > INT_MAX / 16 ? INT_MAX / 8 : buffer * 2;
     }
-    updateGL();
     // An empty view gives a page without primitives, which is a picture all the same.
     if (!written || (state != GL2PS_SUCCESS && state != GL2PS_NO_FEEDBACK
                      && state != GL2PS_INFO && state != GL2PS_WARNING)) {

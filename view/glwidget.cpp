@@ -6,6 +6,7 @@
 #include "panels/gradientcontrol.h"
 
 #include <QColorDialog>
+#include <QGLFramebufferObject>
 #include <QStatusBar>
 
 #include <GL/gl.h>
@@ -163,7 +164,9 @@ void GLWidget::paintGL()
     }
     ModelClass *current = modelList.current();
     const QString text = statusTextAndRuler(current);
-    if (Vistrel *mw = mainWindow())
+    // While a picture is saved the status bar says so.
+    Vistrel *mw = mainWindow();
+    if (mw && !exporting)
         mw->ui.statusbar->showMessage(text);
 }
 

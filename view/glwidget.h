@@ -12,8 +12,10 @@
 #include <QImage>
 
 #include <functional>
+#include <memory>
 
 class ModelClass;
+class QGLFramebufferObject;
 class QPrinter;
 class QSettings;
 class Vistrel;
@@ -216,6 +218,11 @@ private:
     // True while a picture is drawn off the screen: paintGL leaves the draw buffer and
     // the text labels alone.
     bool exporting = false;
+    // The enlarged picture's multisampled target and the plain one it is resolved into,
+    // kept while pictures of the same size follow.
+    std::unique_ptr<QGLFramebufferObject> captureTarget;
+    std::unique_ptr<QGLFramebufferObject> captureResolved;
+    int captureSamples = 0;
 };
 
 // While it lives: the wait cursor, and "Building model..." in the main window's status bar;

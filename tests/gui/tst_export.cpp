@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QStatusBar>
+#include <QGLFramebufferObject>
 #include <QImageReader>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -11,6 +13,10 @@
 #include <QXmlStreamReader>
 
 #include <GL/gl.h>
+#include <gl2ps.h>
+
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -22,6 +28,123 @@ const QByteArray crossingSquares = "OFF\n8 2 0\n-1 -1 -0.5\n1 -1 0.5\n1 1 0.5\n-
                                    "4 0 1 2 3\n4 4 5 6 7\n";
 
 const QColor background(83, 88, 112);
+
+// A sphere of radius 1 (slices around, stacks from pole to pole) and a square of side 3
+// behind it at z = -1.5: the back of the sphere and the middle of the square are hidden,
+// and no triangle is smaller than a pixel.
+QByteArray sphereBeforeSquare(int slices, int stacks)
+{
+    QByteArray off;
+    const int rings = stacks - 1;
+    const int triangles = 2 * slices * (stacks - 1);
+    off += "OFF\n" + QByteArray::number(rings * slices + 2 + 4) + ' '
+           + QByteArray::number(triangles + 1) + " 0\n";
+    for (int r = 1; r <= rings; ++r) {
+        const double theta = M_PI * r / stacks;
+        for (int i = 0; i < slices; ++i) {
+            const double phi = 2 * M_PI * i / slices;
+            off += QByteArray::number(std::sin(theta) * std::cos(phi), 'g', 9) + ' '
+                   + QByteArray::number(std::sin(theta) * std::sin(phi), 'g', 9) + ' '
+                   + QByteArray::number(std::cos(theta), 'g', 9) + '\n';
+        }
+    }
+    off += "0 0 1\n0 0 -1\n-1.5 -1.5 -1.5\n1.5 -1.5 -1.5\n1.5 1.5 -1.5\n-1.5 1.5 -1.5\n";
+    const int north = rings * slices, south = north + 1, square = south + 1;
+    auto face = [&](int a, int b, int c) {
+        off += "3 " + QByteArray::number(a) + ' ' + QByteArray::number(b) + ' '
+               + QByteArray::number(c) + '\n';
+    };
+    for (int i = 0; i < slices; ++i)
+        face(north, i, (i + 1) % slices);
+    for (int r = 0; r + 1 < rings; ++r) {
+        for (int i = 0; i < slices; ++i) {
+            const int a = r * slices + i, b = r * slices + (i + 1) % slices;
+            face(a, a + slices, b + slices);
+            face(a, b + slices, b);
+        }
+    }
+    for (int i = 0; i < slices; ++i)
+        face(south, (rings - 1) * slices + (i + 1) % slices, (rings - 1) * slices + i);
+    off += "4 " + QByteArray::number(square) + ' ' + QByteArray::number(square + 1) + ' '
+           + QByteArray::number(square + 2) + ' ' + QByteArray::number(square + 3) + '\n';
+    return off;
+}
+
+// The enlarged capture as it was made before its framebuffers were kept: a new multisampled
+// target of that size with the widths scaled, resolved into a new plain one.
+QImage capturedAsBefore(GLWidget *view, int q)
+{
+    view->makeCurrent();
+    const QSize size(q * view->width(), q * view->height());
+    QGLFramebufferObjectFormat drawFormat;
+    drawFormat.setAttachment(QGLFramebufferObject::CombinedDepthStencil);
+    drawFormat.setInternalTextureFormat(GL_RGB8);
+    drawFormat.setSamples(view->format().sampleBuffers() ? qMax(0, view->format().samples()) : 0);
+    QGLFramebufferObject target(size, drawFormat);
+    QGLFramebufferObjectFormat plainFormat;
+    plainFormat.setInternalTextureFormat(GL_RGB8);
+    QGLFramebufferObject resolved(size, plainFormat);
+    ViewSettings &s = view->settings;
+    int *widths[] = {&s.pointThickness, &s.selPointThickness, &s.lineThickness,
+                     &s.boundLineThickness, &s.axisThickness, &s.isoline_width};
+    for (int *w : widths)
+        *w *= q;
+    target.bind();
+    glViewport(0, 0, size.width(), size.height());
+    glLineWidth(float(s.lineThickness));
+    glPointSize(float(s.pointThickness));
+    view->resizeGL(size.width(), size.height());
+    view->paintGL();
+    target.release();
+    for (int *w : widths)
+        *w /= q;
+    QImage picture;
+    if (drawFormat.samples() > 0) {
+        const QRect all(QPoint(0, 0), size);
+        QGLFramebufferObject::blitFramebuffer(&resolved, all, &target, all);
+        picture = resolved.toImage();
+    } else {
+        picture = target.toImage();
+    }
+    glViewport(0, 0, view->width(), view->height());
+    glLineWidth(float(s.lineThickness));
+    glPointSize(float(s.pointThickness));
+    view->reshape();
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+// A vector page as it was written before only the faces that can show went to GL2PS: the
+// whole drawing captured with the same title, options and buffer.
+QByteArray pageAsBefore(GLWidget *view, const QString &path, int format)
+{
+    view->makeCurrent();
+    view->paintGL();
+    const bool bsp = view->settings.isBSPenable;
+    FILE *stream = std::fopen(QFile::encodeName(path).constData(), "w+");
+    if (!stream)
+        return QByteArray();
+    GLint state = gl2psBeginPage("ScreenShot", "Vistrel", nullptr, format,
+                                 bsp ? GL2PS_BSP_SORT : GL2PS_SIMPLE_SORT, bsp ? 538 : 528, GL_RGBA,
+                                 0, nullptr, 0, 0, 0, 9999999, stream,
+                                 QFile::encodeName(path).constData());
+    if (state == GL2PS_SUCCESS) {
+        view->paintGL();
+        state = gl2psEndPage();
+    }
+    std::fclose(stream);
+    QFile f(path);
+    return state == GL2PS_SUCCESS && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A page without the line that holds the time it was written.
+QByteArray withoutDate(const QByteArray &page)
+{
+    QList<QByteArray> lines = page.split('\n');
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const QByteArray &l) { return l.contains("CreationDate"); }),
+                lines.end());
+    return lines.join('\n');
+}
 
 int distance(const QColor &a, const QColor &b)
 {
@@ -118,6 +241,12 @@ private slots:
     void printFitsPage();
     void printPreviewShowsOnePage();
     void axesWithoutLabels();
+    void rasterPixelsAsBefore_data();
+    void rasterPixelsAsBefore();
+    void vectorPageAsBefore_data();
+    void vectorPageAsBefore();
+    void savingAnnounced_data();
+    void savingAnnounced();
 
 private:
     // Opens the square, shrinks it into the middle of the view and gives the view the size.
@@ -472,6 +601,144 @@ void TestExport::axesWithoutLabels()
     const QByteArray svg = head(dir.filePath("axes.svg"), 1 << 20);
     QVERIFY(svg.count("<line") + svg.count("<polyline") >= 3);
     QVERIFY(svg.contains("<circle"));
+}
+
+void TestExport::rasterPixelsAsBefore_data()
+{
+    QTest::addColumn<int>("quality");
+    QTest::newRow("view size") << 1;
+    QTest::newRow("twice the size") << 2;
+}
+
+// The picture keeps every pixel it had when each export made its own framebuffers, also
+// when the framebuffers of an earlier picture are used again.
+void TestExport::rasterPixelsAsBefore()
+{
+    QFETCH(int, quality);
+    ModelClass *m = openModel(crossingSquares);
+    QVERIFY(m);
+    win->ui.actionViewSurfaceEdges->trigger();
+    view->addYRotation(0.4f);
+    view->addXRotation(0.3f);
+    view->settings.printingQuality = quality;
+    const QImage before = capturedAsBefore(view, quality);
+    QCOMPARE(before.size(), quality * QSize(800, 600));
+    for (const char *name : {"first", "again"}) {
+        const QString file = QString("%1-%2.png").arg(name).arg(quality);
+        const QImage saved = savedRaster(file).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(saved.size(), before.size());
+        QVERIFY2(saved == before, qPrintable(file));
+    }
+    // Another size gets framebuffers of its own.
+    view->settings.printingQuality = quality + 1;
+    QCOMPARE(savedRaster(QString("larger-%1.png").arg(quality)).size(), (quality + 1) * QSize(800, 600));
+}
+
+void TestExport::vectorPageAsBefore_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("edges");
+    QTest::addColumn<QByteArray>("primitive");
+    QTest::newRow("svg") << "page.svg" << int(GL2PS_SVG) << false << QByteArray("<polygon ");
+    // A triangle, or the colour that the next one takes.
+    QTest::newRow("eps") << "page.eps" << int(GL2PS_EPS) << false << QByteArray(" T| C");
+    QTest::newRow("pdf") << "page.pdf" << int(GL2PS_PDF) << false << QByteArray();
+    QTest::newRow("svg with edges") << "edges.svg" << int(GL2PS_SVG) << true << QByteArray("<polygon ");
+}
+
+// A model whose triangles all cover pixels gives the page it gave when GL2PS got the whole
+// drawing, hidden faces included: the same lines in the same order, but for hidden faces
+// that GL2PS's own culling let through, and the same picture.
+void TestExport::vectorPageAsBefore()
+{
+    QFETCH(QString, name);
+    QFETCH(int, format);
+    QFETCH(bool, edges);
+    QFETCH(QByteArray, primitive);
+    ModelClass *m = openModel(sphereBeforeSquare(48, 24));
+    QVERIFY(m);
+    m->scale(2.0f);
+    if (edges)
+        win->ui.actionViewSurfaceEdges->trigger();
+    view->addYRotation(0.5f);
+    view->addXRotation(0.4f);
+    view->settings.isBSPenable = false;
+    const QString beforePath = dir.filePath("before-" + name);
+    const QByteArray before = pageAsBefore(view, beforePath, format);
+    QVERIFY(before.size() > 1000);
+    save(name);
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray page = f.readAll();
+    if (!primitive.isEmpty()) {
+        const QList<QByteArray> now = withoutDate(page).split('\n');
+        const QList<QByteArray> then = withoutDate(before).split('\n');
+        int at = 0, dropped = 0;
+        for (const QByteArray &line : now) {
+            while (at < then.size() && then[at] != line) {
+                bool isPrimitive = false;
+                for (const QByteArray &mark : primitive.split('|'))
+                    isPrimitive = isPrimitive || then[at].startsWith(mark) || then[at].endsWith(mark);
+                QVERIFY2(isPrimitive, then[at].constData());
+                ++dropped;
+                ++at;
+            }
+            QVERIFY2(at < then.size(), line.constData());
+            ++at;
+        }
+        QVERIFY(dropped <= then.size() - now.size());
+        QVERIFY2(dropped <= 4, qPrintable(QString::number(dropped)));
+    }
+    if (format != GL2PS_SVG) {
+        QList<QImage> pictures;
+        for (const QString &p : {path, beforePath}) {
+            const QString png = p + "-rendered";
+            if (format == GL2PS_PDF)
+                QCOMPARE(run("pdftoppm", {"-r", "72", "-png", "-singlefile", p, png}), 0);
+            else
+                QCOMPARE(run("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r72", "-sDEVICE=png16m",
+                                    "-dEPSCrop", "-o", png + ".png", p}), 0);
+            pictures << QImage(png + ".png");
+        }
+        QVERIFY(!pictures[0].isNull());
+        QVERIFY(pictures[0] == pictures[1]);
+    }
+    // The view keeps its matrices for the rubber band and its labels.
+    QCOMPARE(m->viewport[2], 800);
+    QCOMPARE(m->glWidget, static_cast<QGLWidget *>(view));
+}
+
+void TestExport::savingAnnounced_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("png") << "busy.png";
+    QTest::newRow("svg") << "busy.svg";
+}
+
+// While a picture is saved the status bar says so under the wait cursor; afterwards both
+// are as they were.
+void TestExport::savingAnnounced()
+{
+    QFETCH(QString, name);
+    QVERIFY(openModel(square));
+    view->settings.printingQuality = 1;
+    const QString shown = win->ui.statusbar->currentMessage();
+    QVERIFY(shown.startsWith("X in ["));
+    QStringList seen;
+    QObject listening; // the connection ends with the test
+    connect(win->ui.statusbar, &QStatusBar::messageChanged, &listening, [&](const QString &text) {
+        const QCursor *cursor = QApplication::overrideCursor();
+        seen << text + " / " + (cursor ? QString::number(cursor->shape()) : QString("none"));
+    });
+    save(name);
+    QVERIFY(QFile::exists(dir.filePath(name)));
+    QVERIFY2(seen.contains(QString("Saving file / %1").arg(int(Qt::WaitCursor))),
+             qPrintable(seen.join(", ")));
+    QCOMPARE(seen.last(), shown + " / none");
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(win->ui.statusbar->currentMessage(), shown);
 }
 
 QTEST_MAIN(TestExport)

@@ -11,6 +11,7 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -295,32 +296,11 @@ void BasicClass::compileLists(int funcIndex, const double *points, int pointCoun
                 buffered = true;
         }
         if (!buffered) {
-            if (texture)
-                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            if (colors)
-                glEnableClientState(GL_COLOR_ARRAY);
-            if (normals)
-                glEnableClientState(GL_NORMAL_ARRAY);
-            const auto drawTriangles = [&](const float *corners, const float *cornerNormals,
-                                           int first, int count) {
-                if (texture)
-                    glTexCoordPointer(1, GL_FLOAT, 0, texCoords.data() + first);
-                if (colors)
-                    glColorPointer(4, GL_UNSIGNED_BYTE, 0,
-                                   vertexColors.data() + 4 * size_t(first));
-                glVertexPointer(3, GL_FLOAT, 0, corners);
-                if (cornerNormals)
-                    glNormalPointer(GL_FLOAT, 0, cornerNormals);
-                glDrawArrays(GL_TRIANGLES, 0, count);
-            };
             glNewList(listBase + 2, GL_COMPILE);
-            const bool filled = fill(drawTriangles);
+            const bool filled = drawFaceTriangles(funcIndex, nullptr) == NO_ERROR;
             glEndList();
             if (!filled)
                 glDeleteLists(GLuint(listBase + 2), 1);
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-            glDisableClientState(GL_COLOR_ARRAY);
-            glDisableClientState(GL_NORMAL_ARRAY);
         }
     }
 
@@ -371,6 +351,59 @@ void BasicClass::drawSelectedFaces()
         drawTriangleBuffer(gl, selectedFaceBuffer);
     else
         glCallList(listBase + 3);
+}
+
+int BasicClass::drawFaceTriangles(int funcIndex, const TriangleFilter *keep)
+{
+    const bool fanned = fansTriangles();
+    if (!fanned && !holds(triangleVertices, triangleVertexCount, 3))
+        return NO_ERROR;
+    const bool texture = facesUseColorMap(*this, funcIndex);
+    const bool colors = facesUseVertexColors(*this);
+    const bool normals = fanned || holds(triangleNormals, triangleVertexCount, 3);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    if (texture)
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (colors)
+        glEnableClientState(GL_COLOR_ARRAY);
+    if (normals)
+        glEnableClientState(GL_NORMAL_ARRAY);
+    std::vector<GLuint> kept;
+    // One batch of the triangles' corners from `first` on, with their normals when any; with
+    // a filter only the triangles it keeps, in their order.
+    const auto drawTriangles = [&](const float *corners, const float *cornerNormals, int first,
+                                   int count) {
+        if (texture)
+            glTexCoordPointer(1, GL_FLOAT, 0, texCoords.data() + first);
+        if (colors)
+            glColorPointer(4, GL_UNSIGNED_BYTE, 0, vertexColors.data() + 4 * size_t(first));
+        glVertexPointer(3, GL_FLOAT, 0, corners);
+        if (cornerNormals)
+            glNormalPointer(GL_FLOAT, 0, cornerNormals);
+        if (!keep) {
+            glDrawArrays(GL_TRIANGLES, 0, count);
+            return;
+        }
+        kept.clear();
+        for (int c = 0; c + 2 < count; c += 3) {
+            if ((*keep)(corners + 3 * size_t(c)))
+                kept.insert(kept.end(), {GLuint(c), GLuint(c + 1), GLuint(c + 2)});
+        }
+        if (!kept.empty())
+            glDrawElements(GL_TRIANGLES, GLsizei(kept.size()), GL_UNSIGNED_INT, kept.data());
+    };
+    // A block that fans its triangles hands them over in batches, so the whole array of
+    // corners and normals never exists beside the list that holds them.
+    int fanCode = NO_ERROR;
+    if (fanned)
+        fanCode = fanTriangleBatches(drawTriangles);
+    else
+        drawTriangles(triangleVertices.data(), normals ? triangleNormals.data() : nullptr, 0,
+                      triangleVertexCount);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    return fanCode;
 }
 
 void BasicClass::drawBlock(ColorMapClass &colorMap, int funcIndex, const ViewSettings &settings)
