@@ -135,6 +135,7 @@ void IsoControl::ChangeView()
     if (list.count() <= 1) {
         building.restoreStatus();
         return;
+    }
     const int before = list.count();
     list.current()->clearPicksAndSelection();
     build = &building;

@@ -140,6 +140,10 @@
         <translation>Сшивка модели...</translation>
     </message>
     <message>
+        <source>Saving file</source>
+        <translation>Сохранение файла</translation>
+    </message>
+    <message>
         <source>Top</source>
         <translation>Сверху</translation>
     </message>
