@@ -12,6 +12,7 @@
 
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "bench/benchview.h"
 #include "bench/benchgrid.h"
 #include "view/glwidget.h"
 
@@ -124,12 +125,7 @@ ModelClass *show(GLWidget *view, const QString &name, MeshClass *mesh, GridClass
         m->vertexFunctionNames << QStringLiteral("r2");
         m->functionLocation = 1;
     }
-    view->makeCurrent();
-    m->setListBase(view->displayListCounter);
-    m->prepareData();
-    m->transform->scale(3 / m->getFullRadius());
-    m->rebuildColors = true;
-    view->addModel(m, true);
+    benchview::showModel(view, m);
     return m;
 }
 
@@ -174,15 +170,6 @@ long long cellsOf(const ModelClass *m)
         for (int t = 0; t < CELL_TYPE_COUNT; ++t)
             cells += mesh->cellCount[t];
     return cells;
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // One round of the peer: "name ms" lines.
@@ -367,8 +354,8 @@ int main(int argc, char **argv)
     for (const Operation &op : operations) {
         if (!ours.count(op.name))
             continue;
-        const double a = median(ours[op.name]);
-        const double b = theirs.count(op.name) ? median(theirs[op.name]) : -1;
+        const double a = benchview::median(ours[op.name]);
+        const double b = theirs.count(op.name) ? benchview::median(theirs[op.name]) : -1;
         out << QStringLiteral("| %1 | %2 ms | %3 | %4 | %5 |\n")
                    .arg(op.name)
                    .arg(a, 0, 'f', 1)

@@ -63,17 +63,7 @@ struct Torus {
 
 MeshClass *makeMesh(const Torus &s)
 {
-    auto *m = new MeshClass;
-    m->CountOfVertices = s.vertexCount();
-    m->vertices.allocate(size_t(3) * m->CountOfVertices);
-    for (int v = 0; v < s.vertexCount(); ++v)
-        s.vertex(v, m->vertices.data() + 3 * size_t(v));
-    m->cellVertices.allocate(CELL_TYPE_COUNT);
-    HeapArray<int> &tri = m->cellVertices[CELL_TRIANGLE];
-    tri.allocate(size_t(3) * s.triangleCount());
-    for (int t = 0; t < s.triangleCount(); ++t)
-        s.triangle(t, tri.data() + 3 * size_t(t));
-    m->cellCount[CELL_TRIANGLE] = s.triangleCount();
+    MeshClass *m = benchview::triangleMesh(s);
     m->cellMaterials.allocate(CELL_TYPE_COUNT);
     m->cellMaterials[CELL_TRIANGLE].allocate(size_t(m->cellCount[CELL_TRIANGLE]));
     return m;

@@ -8,6 +8,7 @@
 // (--lists: the faces of every block in display lists, as without vertex buffers)
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "bench/benchview.h"
 #include "bench/benchfiles.h"
 #include "bench/benchmemory.h"
 #include "view/glwidget.h"
@@ -41,24 +42,13 @@ const char *const operations[] = {"rubber band over half", "plane cut of a mesh"
 // The benchmark sheet as one mesh of triangles with its height as vertex function "z".
 MeshClass *makeSheet(const benchfiles::Surface &s)
 {
-    auto *m = new MeshClass;
+    MeshClass *m = benchview::triangleMesh(s);
     const int n = s.vertexCount();
-    m->CountOfVertices = n;
-    m->vertices.allocate(size_t(3) * n);
     m->CountOfFunctions = 1;
     m->vertFuncs.allocate(1);
     m->vertFuncs[0].allocate(size_t(n));
-    for (int v = 0; v < n; ++v) {
-        double *p = m->vertices.data() + 3 * size_t(v);
-        s.vertex(v, p);
-        m->vertFuncs[0][size_t(v)] = p[2];
-    }
-    m->cellVertices.allocate(CELL_TYPE_COUNT);
-    HeapArray<int> &tri = m->cellVertices[CELL_TRIANGLE];
-    tri.allocate(size_t(3) * s.triangleCount());
-    for (int t = 0; t < s.triangleCount(); ++t)
-        s.triangle(t, tri.data() + 3 * size_t(t));
-    m->cellCount[CELL_TRIANGLE] = s.triangleCount();
+    for (int v = 0; v < n; ++v)
+        m->vertFuncs[0][size_t(v)] = m->vertices[3 * size_t(v) + 2];
     return m;
 }
 
@@ -186,15 +176,6 @@ QMap<QString, double> peerRound(int triangles, int width, int height)
     return ms;
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -222,9 +203,7 @@ int main(int argc, char **argv)
 
     for (int triangles : sizes) {
         Vistrel win;
-        win.resize(1024, 768);
-        win.show();
-        if (!QTest::qWaitForWindowExposed(&win)) {
+        if (!benchview::showWindow(win)) {
             out << "no window\n";
             return 1;
         }
@@ -236,14 +215,7 @@ int main(int argc, char **argv)
         m->currentFunction = 0;
         m->functionLocation = 1;
         m->meshes.emplace_back(makeSheet(s));
-        view->makeCurrent();
-        m->setListBase(view->displayListCounter);
-        m->prepareData();
-        m->transform->scale(3 / m->getFullRadius());
-        m->rebuildColors = true;
-        view->addModel(m, true);
-        view->resizeGL(view->width(), view->height());
-        view->updateGL();
+        benchview::showModel(view, m);
 
         out << QStringLiteral("Sheet of %1 triangles in a view of %2 x %3; medians of %4 "
                               "alternated rounds, each figure up to the end of the redraw\n")
@@ -264,8 +236,8 @@ int main(int argc, char **argv)
                    .arg(QStringLiteral("Vistrel ms"), 11).arg(QStringLiteral("VTK ms"), 9)
                    .arg(QStringLiteral("ratio"), 7);
         for (const char *op : operations) {
-            const double a = median(ours.value(QString::fromLatin1(op)));
-            const double b = median(theirs.value(QString::fromLatin1(op)));
+            const double a = benchview::median(ours.value(QString::fromLatin1(op)));
+            const double b = benchview::median(theirs.value(QString::fromLatin1(op)));
             out << QStringLiteral("  %1 %2 %3 %4\n").arg(QString::fromLatin1(op), -26)
                        .arg(a, 11, 'f', 1)
                        .arg(b > 0 ? QString::number(b, 'f', 1) : QStringLiteral("-"), 9)
