@@ -1,6 +1,7 @@
 #include "guifixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QScreen>
 #include <QSettings>
@@ -203,9 +204,11 @@ void TestSettings::windowStaysOnTheScreen()
         QCOMPARE(win.loadSettings(false), 0);
         QCOMPARE(QRect(win.pos(), win.size()), geometry);
         QVERIFY(screen.contains(win.frameGeometry()));
-        // The window answers its keys: Ctrl+Q closes it.
+        // The window answers its keys: Ctrl+Q closes it. With no window manager the display
+        // may not hand it the focus in time, so it is made Qt's active window.
         win.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&win));
+        QApplication::setActiveWindow(&win);
+        QVERIFY(win.isActiveWindow());
         QTest::keyClick(&win, Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!win.isVisible());
     }
