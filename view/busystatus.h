@@ -13,9 +13,10 @@ public:
     BusyStatus(QStatusBar *bar, const QString &message)
         : bar(bar), previous(bar ? bar->currentMessage() : QString())
     {
+        // The cursor first, so that the message is never shown without it.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         if (bar)
             bar->showMessage(message);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     ~BusyStatus() { done(); }
     // Puts the cursor back before the end of the scope, e.g. before a message box; the

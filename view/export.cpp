@@ -77,20 +77,20 @@ const int feedbackDoublings = 5;
 
 // A picture being saved says so in the status bar under the wait cursor. The status bar's
 // text comes back at the end.
-class Announcement
+QStatusBar *statusBarOf(GLWidget &view)
+{
+    Vistrel *mw = view.mainWindow();
+    return mw ? mw->ui.statusbar : nullptr;
+}
+
+class Announcement : public BusyStatus
 {
 public:
     // `repaintFirst` for the long ones: the window repaints what the dialog covered before
     // the work starts, instead of after it.
-    Announcement(GLWidget &view, const QString &announced, bool repaintFirst) : text(announced)
+    Announcement(GLWidget &view, const QString &announced, bool repaintFirst)
+        : BusyStatus(statusBarOf(view), announced), bar(statusBarOf(view)), text(announced)
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        Vistrel *mw = view.mainWindow();
-        bar = mw ? mw->ui.statusbar : nullptr;
-        if (bar) {
-            previous = bar->currentMessage();
-            bar->showMessage(text);
-        }
         // The window's own repaint writes its readout into the status bar: the text is
         // shown again after it.
         if (repaintFirst)
@@ -107,19 +107,10 @@ public:
         if (bar)
             bar->showMessage(text);
     }
-    ~Announcement()
-    {
-        QApplication::restoreOverrideCursor();
-        if (bar)
-            bar->showMessage(previous);
-    }
-    Announcement(const Announcement &) = delete;
-    Announcement &operator=(const Announcement &) = delete;
 
 private:
-    QStatusBar *bar = nullptr;
+    QStatusBar *bar;
     QString text;
-    QString previous;
 };
 
 // What each model took from its last drawing in the window: the widget for its labels and
