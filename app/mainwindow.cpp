@@ -276,6 +276,10 @@ std::vector<int> groupSizes(const std::vector<int> &heights, int room, int tabBa
 // group showing the panel of its kind the user had last.
 void Vistrel::fitDockAreas()
 {
+    if (dockFitHolds > 0) {
+        dockFitHeld = true;
+        return;
+    }
     if (fittingDocks)
         return;
     fittingDocks = true;
@@ -284,6 +288,21 @@ void Vistrel::fitDockAreas()
     fittingDocks = false;
     // The window's layout makes its tab bars when it next runs.
     QTimer::singleShot(0, this, &Vistrel::tuneTabBars);
+}
+
+Vistrel::DockFitBatch::DockFitBatch(Vistrel *window)
+    : window(window)
+{
+    if (window)
+        ++window->dockFitHolds;
+}
+
+Vistrel::DockFitBatch::~DockFitBatch()
+{
+    if (!window || --window->dockFitHolds > 0 || !window->dockFitHeld)
+        return;
+    window->dockFitHeld = false;
+    window->fitDockAreas();
 }
 
 // The tab bars of the groups show whole names, scrolled when they are too many to fit, and

@@ -62,6 +62,20 @@ public:
     QString prevLastFile;
     Ui::MainWindow ui;
 
+    // While one lives, closing and creating panels fits the dock areas once, when it ends,
+    // instead of after every panel.
+    class DockFitBatch
+    {
+    public:
+        explicit DockFitBatch(Vistrel *window);
+        ~DockFitBatch();
+        DockFitBatch(const DockFitBatch &) = delete;
+        DockFitBatch &operator=(const DockFitBatch &) = delete;
+
+    private:
+        Vistrel *window;
+    };
+
 public slots:
     void resizeSlot();
 
@@ -112,4 +126,6 @@ private:
     QStringList recentPanels;
     bool fittingDocks = false;
     bool dockFitPending = false;
+    int dockFitHolds = 0;
+    bool dockFitHeld = false;
 };

@@ -148,7 +148,7 @@ void dropAfter(GLWidget *view, int keep)
     list.setCurrent(keep - 1);
 }
 
-// Appends a builder's result the way the panels do, and draws it.
+// Appends a builder's result the way the panels do, and waits for the frame that shows it.
 void appendResult(GLWidget *view, ModelClass *result, ModelClass *source)
 {
     result->drawAllPoints = view->settings.drawAllPoints;
@@ -160,7 +160,13 @@ void appendResult(GLWidget *view, ModelClass *result, ModelClass *source)
     list.setCurrent(list.count() - 1);
     view->updateInterface();
     view->displayListCounter += 5 * result->blockCount();
-    view->updateGL();
+    // As the panels end: the repaint they ask for, drawn when control returns to the event loop.
+    const int frames = view->framesDrawn;
+    view->update();
+    QElapsedTimer waited;
+    waited.start();
+    while (view->framesDrawn == frames && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 long long cellsOf(const ModelClass *m)

@@ -22,7 +22,8 @@ GLWidget::GLWidget(QWidget *parent, Vistrel *mainWindow)
     clearColor[2] = 112 / 255.0f;
     stereoAvailable = format().testOption(QGL::StereoBuffers);
     setAcceptDrops(true);
-    connect(&modelList, &ModelListClass::_repaint, this, QOverload<>::of(&QWidget::repaint));
+    // Deferred, so that a command that hides a source while it builds draws once, at its end.
+    connect(&modelList, &ModelListClass::_repaint, this, QOverload<>::of(&QWidget::update));
 }
 
 // The lights switch themselves off and the models free their display lists: both need
@@ -142,8 +143,10 @@ void GLWidget::resizeGL(int w, int h)
 
 void GLWidget::paintGL()
 {
-    if (!exporting)
+    if (!exporting) {
+        ++framesDrawn;
         glDrawBuffer(GL_BACK);
+    }
     glMatrixMode(GL_MODELVIEW);
     glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

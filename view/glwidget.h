@@ -85,6 +85,8 @@ public:
     SelectionFrustum *selectionFrustum = nullptr;
     bool leftButton = false;
     QImage grabbedFrame;
+    // Frames drawn on the screen so far (pictures drawn off the screen don't count).
+    int framesDrawn = 0;
     int lastX = 0, lastY = 0, pressX = 0, pressY = 0, releaseX = 0, releaseY = 0;
     bool moved = false;
     Light light;

@@ -94,8 +94,8 @@ void GLWidget::addModel(ModelClass *model, bool recentre)
     if (recentre && settings.autocenter && !settings.tmatrix)
         moveCenter();
     updateInterface();
-    makeCurrent();
-    model->drawModel(colorMap, false, settings);
+    // The repaint draws the new model with the others and keeps the matrices the rubber
+    // band unprojects with.
     updateGL();
 }
 

@@ -395,6 +395,7 @@ void GLWidget::updateInterface()
     Vistrel *mw = mainWindow();
     if (!mw)
         return;
+    Vistrel::DockFitBatch fits(mw);
     Ui::MainWindow &ui = mw->ui;
     ModelClass *m = modelList.current();
     const QString title = tr("Vistrel") + QStringLiteral(" v") + QStringLiteral("1.1.259");

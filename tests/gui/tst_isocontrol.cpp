@@ -52,6 +52,7 @@ private slots:
     void cleanup() { win.reset(); }
     void countBuildsEvenlySpacedSurfaces();
     void countOfOneBuildsTheMiddle();
+    void buildDrawsOnce();
     void typedValuesBuildTheirSurfaces_data();
     void typedValuesBuildTheirSurfaces();
     void sceneBuildsForEveryModel();
@@ -114,6 +115,22 @@ void TestIsoControl::countBuildsEvenlySpacedSurfaces()
     QVERIFY(!grid->isVisible());
     QCOMPARE(view->displayListCounter, lists + 15);
     QCOMPARE(iso->func_isolines, view->settings.func_isolines);
+}
+
+// A build from the panel hides the grid and shows the surfaces in a frame drawn when control
+// returns to the event loop: hiding the source inside the build draws nothing of its own.
+void TestIsoControl::buildDrawsOnce()
+{
+    GLWidget *view = win->ui.glWidget;
+    QSpinBox *spin = win->ui.isoControl->ui->spinBox_count;
+    spin->setFocus();
+    QTest::qWait(50);
+    const int before = view->framesDrawn;
+    QTest::keyClick(spin, Qt::Key_Down);
+    QCOMPARE(view->modelList.count(), 3);
+    QVERIFY(!grid->isVisible());
+    QCOMPARE(view->framesDrawn, before);
+    QTRY_VERIFY(view->framesDrawn > before);
 }
 
 void TestIsoControl::countOfOneBuildsTheMiddle()
