@@ -419,7 +419,10 @@ void MainWindow::retranslateUi(Vistrel *window)
 void MainWindow::layoutView(Vistrel *window)
 {
     int left = 0, right = 0, top = 0, bottom = 0;
-    const QList<QDockWidget *> docks = window->findChildren<QDockWidget *>();
+    // The panels are the window's own children: a search of the whole widget tree would visit
+    // every control of every panel.
+    const QList<QDockWidget *> docks =
+        window->findChildren<QDockWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QDockWidget *dock : docks) {
         if (dock->isFloating() || !dock->isVisible())
             continue;
