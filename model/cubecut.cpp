@@ -33,22 +33,29 @@ size_t cutCellCount(const GridClass &grid)
     return size_t(grid.I - 1) * size_t(grid.J - 1) * size_t(grid.K - 1);
 }
 
-// Allocates the marks and sets each cell's mark to mark(i, j, k); true when some mark is 0
-// or more. (The walk order does not change the marks; k outermost follows the memory.)
+// Allocates the marks and sets each cell's mark to mark(i, j, k), in chunks of k layers on
+// several threads for a big grid; true when some mark is 0 or more.
 template <class Mark>
 bool markCells(const GridClass &grid, HeapArray<int> &marks, Mark mark)
 {
     if (!marks.allocate(cutCellCount(grid)))
         return false;
-    bool any = false;
-    for (int k = 0; k + 1 < grid.K; ++k)
-        for (int j = 0; j + 1 < grid.J; ++j)
-            for (int i = 0; i + 1 < grid.I; ++i) {
-                const int m = mark(i, j, k);
-                marks[size_t(grid.cellIndex(i, j, k))] = m;
-                any = any || m >= 0;
-            }
-    return any;
+    const int layers = std::max(grid.K - 1, 0);
+    const int chunks = BuilderChunks::countFor(layers, marks.size());
+    std::vector<char> any(size_t(chunks), 0);
+    BuilderChunks::run(chunks, layers, [&](int chunk, int from, int to) {
+        bool found = false;
+        for (int k = from; k < to; ++k)
+            for (int j = 0; j + 1 < grid.J; ++j)
+                for (int i = 0; i + 1 < grid.I; ++i) {
+                    const int m = mark(i, j, k);
+                    marks[size_t(grid.cellIndex(i, j, k))] = m;
+                    found = found || m >= 0;
+                }
+        any[size_t(chunk)] = found;
+        return true;
+    });
+    return std::find(any.begin(), any.end(), 1) != any.end();
 }
 
 // Marks cells by the sides (-1, 0, 1) of their eight corners, each vertex's side computed
@@ -57,12 +64,20 @@ template <class Side, class Mark>
 bool markCellsBySides(const GridClass &grid, HeapArray<int> &marks, Side side, Mark mark)
 {
     HeapArray<signed char> sides;
-    if (!sides.allocate(size_t(std::max(grid.CountOfVertices, 0)))) {
+    const int count = std::max(grid.CountOfVertices, 0);
+    if (!sides.allocateUninitialised(size_t(count))) {
         marks.clear();
         return false;
     }
-    for (int v = 0; v < grid.CountOfVertices; ++v)
-        sides[size_t(v)] = static_cast<signed char>(side(v));
+    // Chunks of whole runs of vertices.
+    constexpr int RUN = 1 << 14;
+    const int runs = (count + RUN - 1) / RUN;
+    BuilderChunks::run(BuilderChunks::countFor(runs, size_t(count)), runs, [&](int, int from, int to) {
+        const int end = int(std::min<long long>(static_cast<long long>(to) * RUN, count));
+        for (int v = from * RUN; v < end; ++v)
+            sides[size_t(v)] = static_cast<signed char>(side(v));
+        return true;
+    });
     const int offsets[8] = {grid.vertexIndex(0, 0, 0), grid.vertexIndex(0, 0, 1),
                             grid.vertexIndex(1, 0, 1), grid.vertexIndex(1, 0, 0),
                             grid.vertexIndex(0, 1, 0), grid.vertexIndex(0, 1, 1),

@@ -4,7 +4,9 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -26,22 +28,23 @@ const SkinFace SKIN_FACES[6] = {
 const int IDENTITY[4] = {0, 1, 2, 3};
 
 // The exact cut of one grid by a plane, kept side negative: the section polygons of the
-// cut cells and, unless only the plane is wanted, the outer skin of the kept part.
+// cut cells and, unless only the plane is wanted, the outer skin of the kept part, collected
+// into `out` for the slabs of cells walked.
 class SmoothCut
 {
 public:
     SmoothCut(const GridClass &grid, const HeapArray<int> &marks, const double point[3],
-              const double normal[3], int n, int m, bool onlyPlane)
+              const double normal[3], int n, int m, bool onlyPlane, BuilderOutput &out)
         : grid(grid), marks(marks), P(point), N(normal), n(n), m(m), stride(3 + n),
-          onlyPlane(onlyPlane)
+          onlyPlane(onlyPlane), out(out)
     {
         for (int a = 0; a < 3; ++a)
             Nf[a] = float(normal[a]);
         Df = -(Nf[0] * float(point[0]) + Nf[1] * float(point[1]) + Nf[2] * float(point[2]));
     }
 
-    // False when memory ran out.
-    bool run(ModelClass &result);
+    // The cells i = from .. to - 1 in the order of i, j, k; false when memory ran out.
+    bool walk(int from, int to);
 
 private:
     int markAt(int i, int j, int k) const { return marks[size_t(grid.cellIndex(i, j, k))]; }
@@ -64,19 +67,19 @@ private:
     int n, m;
     size_t stride;
     bool onlyPlane;
-    BuilderOutput out;
+    BuilderOutput &out;
     HeapArray<double> cellValues;
     HeapArray<float> centre, faceCentres, corner, section; // records of `stride` floats
 };
 
-bool SmoothCut::run(ModelClass &result)
+bool SmoothCut::walk(int from, int to)
 {
     if (!out.start(n, m, {CELL_TRIANGLE, CELL_QUAD}, 1000, 1000, 1000)
         || !cellValues.allocate(size_t(m)) || !centre.allocate(stride)
         || !faceCentres.allocate(6 * stride) || !corner.allocate(4 * stride)
         || !section.allocate(4 * stride))
         return false;
-    for (int i = 0; i + 1 < grid.I; ++i)
+    for (int i = from; i < to; ++i)
         for (int j = 0; j + 1 < grid.J; ++j)
             for (int k = 0; k + 1 < grid.K; ++k) {
                 const int ijk[3] = {i, j, k};
@@ -89,8 +92,21 @@ bool SmoothCut::run(ModelClass &result)
                 if (!(mark > 0 ? emitSkin(ijk) : cutCell(ijk)))
                     return false;
             }
+    return true;
+}
+
+// The smooth cut of one grid as a new mesh of the result; false when memory ran out.
+bool cutGrid(const GridClass &grid, const HeapArray<int> &marks, const double point[3],
+             const double normal[3], int n, int m, bool onlyPlane, ModelClass &result)
+{
+    const int slabs = std::max(grid.I - 1, 0);
+    std::vector<BuilderOutput> parts(size_t(BuilderChunks::countFor(slabs, marks.size())));
+    const bool built = BuilderChunks::run(int(parts.size()), slabs, [&](int chunk, int from, int to) {
+        return SmoothCut(grid, marks, point, normal, n, m, onlyPlane, parts[size_t(chunk)])
+            .walk(from, to);
+    });
     qDebug() << "cicle finished";
-    return out.addMeshTo(result, grid);
+    return built && BuilderOutput::addMeshTo(parts, result, grid);
 }
 
 bool SmoothCut::emitSkin(const int ijk[3])
@@ -218,7 +234,7 @@ int ModelClass::setSmoothIntersection(const double point[3], const double normal
         const bool any = grid->classifyCellsByPlane(point, normal, marks, false);
         if (!marks)
             return 1;
-        if (any && !SmoothCut(*grid, marks, point, normal, n, m, onlyIntersectPlane).run(*built))
+        if (any && !cutGrid(*grid, marks, point, normal, n, m, onlyIntersectPlane, *built))
             return 1;
     }
     if (built->meshes.empty())
