@@ -95,6 +95,21 @@ void gridVertexRecord(const GridClass &grid, int v, int n, float *record)
         record[3 + f] = float(grid.vertFuncs[f][v]);
 }
 
+bool slabMarks(const GridClass &grid, const HeapArray<int> &marks, int from, int to,
+               HeapArray<int> &slab)
+{
+    const size_t rows = size_t(std::max(grid.J - 1, 0));
+    const size_t layers = size_t(std::max(grid.K - 1, 0));
+    if (!slab.allocateUninitialised(size_t(std::max(to - from, 0)) * rows * layers))
+        return false;
+    for (size_t k = 0; k < layers; ++k)
+        for (size_t j = 0; j < rows; ++j)
+            for (int i = from; i < to; ++i)
+                slab[(size_t(i - from) * rows + j) * layers + k] =
+                    marks[size_t(grid.cellIndex(i, int(j), int(k)))];
+    return true;
+}
+
 bool BuilderOutput::start(int functions, int cellFunctions, std::initializer_list<int> types,
                           size_t vertexCapacity, size_t idCapacity, size_t cellCapacity)
 {
@@ -137,11 +152,14 @@ bool BuilderOutput::addCell(int type, const int *ids, const double *cellValues)
 bool BuilderOutput::addPolygon(const float *const records[], const int order[], int count,
                                const double *cellValues)
 {
+    const int first = vertexCount();
+    float *r = vertices.append(size_t(count) * stride);
+    if (!r)
+        return false;
     int ids[4];
     for (int i = 0; i < count; ++i) {
-        ids[i] = addVertex(records[order[i]]);
-        if (ids[i] < 0)
-            return false;
+        std::copy(records[order[i]], records[order[i]] + stride, r + size_t(i) * stride);
+        ids[i] = first + i;
     }
     return addCell(count, ids, cellValues);
 }

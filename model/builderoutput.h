@@ -19,6 +19,11 @@ inline bool isZeroVector(const double v[3])
 // The record of grid vertex v: x, y, z and its first n vertex-function values, as floats.
 void gridVertexRecord(const GridClass &grid, int v, int n, float *record);
 
+// The marks of the grid's cells i = from .. to - 1 in the order of i, j, k in which the
+// builders walk them, read in the order of the memory; false when memory ran out.
+bool slabMarks(const GridClass &grid, const HeapArray<int> &marks, int from, int to,
+               HeapArray<int> &slab);
+
 // The builders' walks over the cells of a grid run in chunks of consecutive slabs, on several
 // threads for big grids, each chunk into an output of its own; the outputs taken in chunk
 // order hold what one walk in slab order would give.

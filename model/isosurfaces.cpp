@@ -57,15 +57,18 @@ bool isoCellsOfSlabs(int function, float value, const HeapArray<int> &marks,
 {
     const double A = value;
     const HeapArray<double> &f = grid.vertFuncs[function];
-    if (!out.start(0, 0, {CELL_TRIANGLE, CELL_QUAD}, 1500, 1500, 0))
+    HeapArray<int> slab;
+    if (!out.start(0, 0, {CELL_TRIANGLE, CELL_QUAD}, 1500, 1500, 0)
+        || !slabMarks(grid, marks, from, to, slab))
         return false;
+    const int *mark = slab.data();
     int corners[24];
     float centre[4];
     float faces[6 * 4];
     for (int i = from; i < to; ++i)
         for (int j = 0; j + 1 < grid.J; ++j)
             for (int k = 0; k + 1 < grid.K; ++k) {
-                if (marks[size_t(grid.cellIndex(i, j, k))] != 0)
+                if (*mark++ != 0)
                     continue;
                 grid.getCellFaces(i, j, k, corners, centre, faces, 1);
                 // The value slots hold the current function: faces 0 and 1 have all 8 corners.

@@ -79,11 +79,15 @@ bool SmoothCut::walk(int from, int to)
         || !faceCentres.allocate(6 * stride) || !corner.allocate(4 * stride)
         || !section.allocate(4 * stride))
         return false;
+    HeapArray<int> slab;
+    if (!slabMarks(grid, marks, from, to, slab))
+        return false;
+    const int *next = slab.data();
     for (int i = from; i < to; ++i)
         for (int j = 0; j + 1 < grid.J; ++j)
             for (int k = 0; k + 1 < grid.K; ++k) {
                 const int ijk[3] = {i, j, k};
-                const int mark = markAt(i, j, k);
+                const int mark = *next++;
                 if (mark < 0 || (mark > 0 && onlyPlane))
                     continue;
                 const int cell = grid.cellIndex(i, j, k);
