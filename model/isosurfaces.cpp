@@ -20,9 +20,11 @@ bool addIsoPolygon(BuilderOutput &out, const float xyz[4][3], const int order[4]
     return out.addPolygon(records, order, count, nullptr);
 }
 
-// The section at value A of the tetrahedron of points p with values y, when the values lie on
-// both sides of A; false when memory ran out.
-bool cutIsoTetrahedron(BuilderOutput &out, const double p[4][3], const double y[4], double A)
+// The section at value A of the tetrahedron of the grid vertices a and b, a face centre and
+// the cell centre, with values y, when the values lie on both sides of A; false when memory
+// ran out.
+bool cutIsoTetrahedron(BuilderOutput &out, const double *a, const double *b, const float *face,
+                       const float *centre, const double y[4], double A)
 {
     int side[4];
     int above = 0, below = 0;
@@ -37,13 +39,20 @@ bool cutIsoTetrahedron(BuilderOutput &out, const double p[4][3], const double y[
     const int count = TetraCut::sectionPairs(side, pairs);
     if (count < 3)
         return true;
+    double p[4][3];
+    for (int c = 0; c < 3; ++c) {
+        p[0][c] = a[c];
+        p[1][c] = b[c];
+        p[2][c] = face[c];
+        p[3][c] = centre[c];
+    }
     float xyz[4][3];
     for (int q = 0; q < count; ++q) {
-        const int a = pairs[q][0];
-        const int b = pairs[q][1];
-        const double t = 1e-4 * (A - y[a]) < std::fabs(y[b] - y[a]) ? (A - y[a]) / (y[b] - y[a]) : 0;
+        const int u = pairs[q][0];
+        const int v = pairs[q][1];
+        const double t = 1e-4 * (A - y[u]) < std::fabs(y[v] - y[u]) ? (A - y[u]) / (y[v] - y[u]) : 0;
         for (int c = 0; c < 3; ++c)
-            xyz[q][c] = float(a == b ? p[a][c] : p[a][c] + t * (p[b][c] - p[a][c]));
+            xyz[q][c] = float(u == v ? p[u][c] : p[u][c] + t * (p[v][c] - p[u][c]));
     }
     int order[4];
     TetraCut::orderPolygon(count, pairs, xyz, order);
@@ -96,15 +105,10 @@ bool isoCellsOfSlabs(int function, float value, const HeapArray<int> &marks,
                     const float *fcentre = faces + 4 * fc;
                     for (int e = 0; e < 4; ++e) {
                         const int a = ids[e], b = ids[(e + 1) % 4];
-                        double p[4][3];
-                        for (int c = 0; c < 3; ++c) {
-                            p[0][c] = grid.vertices[3 * size_t(a) + c];
-                            p[1][c] = grid.vertices[3 * size_t(b) + c];
-                            p[2][c] = fcentre[c];
-                            p[3][c] = centre[c];
-                        }
                         const double y[4] = {f[a], f[b], fcentre[3], centre[3]};
-                        if (!cutIsoTetrahedron(out, p, y, A))
+                        if (!cutIsoTetrahedron(out, grid.vertices.data() + 3 * size_t(a),
+                                               grid.vertices.data() + 3 * size_t(b), fcentre,
+                                               centre, y, A))
                             return false;
                     }
                 }
