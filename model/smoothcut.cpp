@@ -50,8 +50,14 @@ private:
     int markAt(int i, int j, int k) const { return marks[size_t(grid.cellIndex(i, j, k))]; }
     bool emitSkin(const int ijk[3]);
     bool cutCell(const int ijk[3]);
-    bool cutTetrahedron(const float *const p[4], bool outerLayer);
+    bool cutTetrahedron(const float *const p[4], const int side[4], bool outerLayer);
     bool emitPieces(const float *const p[4], const int pairs[4][2], int count, float &t);
+    // Side of the plane of a record's point, as its tetrahedra take it.
+    int sideOf(const float *r) const
+    {
+        return TetraCut::sideOf(
+            float((r[0] - P[0]) * N[0] + (r[1] - P[1]) * N[1] + (r[2] - P[2]) * N[2]));
+    }
     double planeValue(int v) const
     {
         const double *x = grid.vertices.data() + 3 * size_t(v);
@@ -141,12 +147,15 @@ bool SmoothCut::cutCell(const int ijk[3])
     grid.getCellFaces(ijk[0], ijk[1], ijk[2], corners, centre.data(), faceCentres.data(), n);
     const bool outerLayer = ijk[0] == 0 || ijk[1] == 0 || ijk[2] == 0 || ijk[0] == grid.I - 2
         || ijk[1] == grid.J - 2 || ijk[2] == grid.K - 2;
+    const int centreSide = sideOf(centre.data());
     for (int f = 0; f < 6; ++f) {
         const int *ids = corners + 4 * f;
         const float *records[4];
+        int sides[4];
         for (int c = 0; c < 4; ++c) {
             gridVertexRecord(grid, ids[c], n, corner.data() + c * stride);
             records[c] = corner.data() + c * stride;
+            sides[c] = sideOf(records[c]);
         }
         if (planeValue(ids[0]) == 0 && planeValue(ids[1]) == 0 && planeValue(ids[2]) == 0
             && planeValue(ids[3]) == 0) {
@@ -154,24 +163,22 @@ bool SmoothCut::cutCell(const int ijk[3])
                 return false;
             continue;
         }
+        const float *faceCentre = faceCentres.data() + f * stride;
+        const int faceSide = sideOf(faceCentre);
         for (int e = 0; e < 4; ++e) {
-            const float *p[4] = {records[e], records[(e + 1) % 4], faceCentres.data() + f * stride,
-                                 centre.data()};
-            if (!cutTetrahedron(p, outerLayer))
+            const float *p[4] = {records[e], records[(e + 1) % 4], faceCentre, centre.data()};
+            const int side[4] = {sides[e], sides[(e + 1) % 4], faceSide, centreSide};
+            if (!cutTetrahedron(p, side, outerLayer))
                 return false;
         }
     }
     return true;
 }
 
-bool SmoothCut::cutTetrahedron(const float *const p[4], bool outerLayer)
+bool SmoothCut::cutTetrahedron(const float *const p[4], const int side[4], bool outerLayer)
 {
-    float s[4];
-    int side[4];
     int positive = 0, negative = 0;
     for (int q = 0; q < 4; ++q) {
-        s[q] = float((p[q][0] - P[0]) * N[0] + (p[q][1] - P[1]) * N[1] + (p[q][2] - P[2]) * N[2]);
-        side[q] = TetraCut::sideOf(s[q]);
         positive += side[q] > 0;
         negative += side[q] < 0;
     }
