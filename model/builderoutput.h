@@ -62,6 +62,7 @@ public:
                     const double *cellValues);
 
     int vertexCount() const { return int(vertices.count() / stride); }
+    // The vertices of a walk's chunk outputs together.
     static int vertexTotal(const std::vector<BuilderOutput> &parts);
 
     // Shrinks the buffers and moves their vertices and cells into the mesh after those it
