@@ -33,22 +33,42 @@ size_t cutCellCount(const GridClass &grid)
     return size_t(grid.I - 1) * size_t(grid.J - 1) * size_t(grid.K - 1);
 }
 
-// Allocates the marks and sets each cell's mark to mark(i, j, k); true when some mark is 0
-// or more. (The walk order does not change the marks; k outermost follows the memory.)
-template <class Mark>
-bool markCells(const GridClass &grid, HeapArray<int> &marks, Mark mark)
+// Allocates the marks and fills them a row of cells (j, k) at a time, row(j, k, marks of
+// the row) telling whether it set some mark of 0 or more; the rows are taken in chunks of k
+// layers, on several threads for a big grid. True when some mark is 0 or more.
+template <class Row>
+bool markRows(const GridClass &grid, HeapArray<int> &marks, Row row)
 {
     if (!marks.allocate(cutCellCount(grid)))
         return false;
-    bool any = false;
-    for (int k = 0; k + 1 < grid.K; ++k)
-        for (int j = 0; j + 1 < grid.J; ++j)
-            for (int i = 0; i + 1 < grid.I; ++i) {
-                const int m = mark(i, j, k);
-                marks[size_t(grid.cellIndex(i, j, k))] = m;
-                any = any || m >= 0;
-            }
-    return any;
+    if (marks.size() == 0)
+        return false;
+    const int layers = grid.K - 1;
+    const int chunks = BuilderChunks::countFor(layers, marks.size());
+    std::vector<char> any(size_t(chunks), 0);
+    BuilderChunks::run(chunks, layers, [&](int chunk, int from, int to) {
+        bool found = false;
+        for (int k = from; k < to; ++k)
+            for (int j = 0; j + 1 < grid.J; ++j)
+                found = row(j, k, marks.data() + grid.cellIndex(0, j, k)) || found;
+        any[size_t(chunk)] = found;
+        return true;
+    });
+    return std::find(any.begin(), any.end(), 1) != any.end();
+}
+
+// Sets each cell's mark to mark(i, j, k); true when some mark is 0 or more.
+template <class Mark>
+bool markCells(const GridClass &grid, HeapArray<int> &marks, Mark mark)
+{
+    return markRows(grid, marks, [&](int j, int k, int *row) {
+        bool found = false;
+        for (int i = 0; i + 1 < grid.I; ++i) {
+            row[i] = mark(i, j, k);
+            found = found || row[i] >= 0;
+        }
+        return found;
+    });
 }
 
 // Marks cells by the sides (-1, 0, 1) of their eight corners, each vertex's side computed
@@ -56,25 +76,43 @@ bool markCells(const GridClass &grid, HeapArray<int> &marks, Mark mark)
 template <class Side, class Mark>
 bool markCellsBySides(const GridClass &grid, HeapArray<int> &marks, Side side, Mark mark)
 {
-    HeapArray<signed char> sides;
-    if (!sides.allocate(size_t(std::max(grid.CountOfVertices, 0)))) {
+    // Each vertex counts 1 above or 16 below, so that a sum of corners holds both counts.
+    HeapArray<unsigned char> sides;
+    const int count = std::max(grid.CountOfVertices, 0);
+    if (!sides.allocateUninitialised(size_t(count))) {
         marks.clear();
         return false;
     }
-    for (int v = 0; v < grid.CountOfVertices; ++v)
-        sides[size_t(v)] = static_cast<signed char>(side(v));
-    const int offsets[8] = {grid.vertexIndex(0, 0, 0), grid.vertexIndex(0, 0, 1),
-                            grid.vertexIndex(1, 0, 1), grid.vertexIndex(1, 0, 0),
-                            grid.vertexIndex(0, 1, 0), grid.vertexIndex(0, 1, 1),
-                            grid.vertexIndex(1, 1, 1), grid.vertexIndex(1, 1, 0)};
-    return markCells(grid, marks, [&](int i, int j, int k) {
-        const signed char *s = sides.data() + grid.vertexIndex(i, j, k);
-        int above = 0, below = 0;
-        for (int offset : offsets) {
-            above += s[offset] > 0;
-            below += s[offset] < 0;
+    // Chunks of whole runs of vertices.
+    constexpr int RUN = 1 << 14;
+    const int runs = (count + RUN - 1) / RUN;
+    BuilderChunks::run(BuilderChunks::countFor(runs, size_t(count)), runs, [&](int, int from, int to) {
+        const int end = int(std::min<long long>(static_cast<long long>(to) * RUN, count));
+        for (int v = from * RUN; v < end; ++v) {
+            const int s = side(v);
+            sides[size_t(v)] = static_cast<unsigned char>(s > 0 ? 1 : s < 0 ? 16 : 0);
         }
-        return mark(above, below, 8 - above - below);
+        return true;
+    });
+    return markRows(grid, marks, [&](int j, int k, int *row) {
+        // The four vertices (i, j, k), (i, j + 1, k), (i, j, k + 1), (i, j + 1, k + 1) of each
+        // i summed once: a cell's corners are the sums of its two ends.
+        const unsigned char *s = sides.data();
+        const unsigned char *a = s + grid.vertexIndex(0, j, k);
+        const unsigned char *b = s + grid.vertexIndex(0, j + 1, k);
+        const unsigned char *c = s + grid.vertexIndex(0, j, k + 1);
+        const unsigned char *d = s + grid.vertexIndex(0, j + 1, k + 1);
+        int low = a[0] + b[0] + c[0] + d[0];
+        bool found = false;
+        for (int i = 0; i + 1 < grid.I; ++i) {
+            const int high = a[i + 1] + b[i + 1] + c[i + 1] + d[i + 1];
+            const int corners = low + high;
+            low = high;
+            const int above = corners & 15, below = corners >> 4;
+            row[i] = mark(above, below, 8 - above - below);
+            found = found || row[i] >= 0;
+        }
+        return found;
     });
 }
 

@@ -5,9 +5,11 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -18,9 +20,11 @@ bool addIsoPolygon(BuilderOutput &out, const float xyz[4][3], const int order[4]
     return out.addPolygon(records, order, count, nullptr);
 }
 
-// The section at value A of the tetrahedron of points p with values y, when the values lie on
-// both sides of A; false when memory ran out.
-bool cutIsoTetrahedron(BuilderOutput &out, const double p[4][3], const double y[4], double A)
+// The section at value A of the tetrahedron of the grid vertices a and b, a face centre and
+// the cell centre, with values y, when the values lie on both sides of A; false when memory
+// ran out.
+bool cutIsoTetrahedron(BuilderOutput &out, const double *a, const double *b, const float *face,
+                       const float *centre, const double y[4], double A)
 {
     int side[4];
     int above = 0, below = 0;
@@ -35,17 +39,81 @@ bool cutIsoTetrahedron(BuilderOutput &out, const double p[4][3], const double y[
     const int count = TetraCut::sectionPairs(side, pairs);
     if (count < 3)
         return true;
+    double p[4][3];
+    for (int c = 0; c < 3; ++c) {
+        p[0][c] = a[c];
+        p[1][c] = b[c];
+        p[2][c] = face[c];
+        p[3][c] = centre[c];
+    }
     float xyz[4][3];
     for (int q = 0; q < count; ++q) {
-        const int a = pairs[q][0];
-        const int b = pairs[q][1];
-        const double t = 1e-4 * (A - y[a]) < std::fabs(y[b] - y[a]) ? (A - y[a]) / (y[b] - y[a]) : 0;
+        const int u = pairs[q][0];
+        const int v = pairs[q][1];
+        const double t = 1e-4 * (A - y[u]) < std::fabs(y[v] - y[u]) ? (A - y[u]) / (y[v] - y[u]) : 0;
         for (int c = 0; c < 3; ++c)
-            xyz[q][c] = float(a == b ? p[a][c] : p[a][c] + t * (p[b][c] - p[a][c]));
+            xyz[q][c] = float(u == v ? p[u][c] : p[u][c] + t * (p[v][c] - p[u][c]));
     }
     int order[4];
     TetraCut::orderPolygon(count, pairs, xyz, order);
     return addIsoPolygon(out, xyz, order, count);
+}
+
+// The isosurface at `value` of the cells i = from .. to - 1 of the grid (those marked 0), in
+// the order of i, j, k; false when memory ran out.
+bool isoCellsOfSlabs(int function, float value, const HeapArray<int> &marks,
+                     const GridClass &grid, int from, int to, BuilderOutput &out)
+{
+    const double A = value;
+    const HeapArray<double> &f = grid.vertFuncs[function];
+    HeapArray<int> slab;
+    if (!out.start(0, 0, {CELL_TRIANGLE, CELL_QUAD}, 1500, 1500, 0)
+        || !slabMarks(grid, marks, from, to, slab))
+        return false;
+    const int *mark = slab.data();
+    int corners[24];
+    float centre[4];
+    float faces[6 * 4];
+    for (int i = from; i < to; ++i)
+        for (int j = 0; j + 1 < grid.J; ++j)
+            for (int k = 0; k + 1 < grid.K; ++k) {
+                if (*mark++ != 0)
+                    continue;
+                grid.getCellFaces(i, j, k, corners, centre, faces, 1);
+                // The value slots hold the current function: faces 0 and 1 have all 8 corners.
+                double sum = 0;
+                for (int c = 0; c < 8; ++c)
+                    sum += f[corners[c]];
+                centre[3] = float(0.125 * sum);
+                for (int fc = 0; fc < 6; ++fc) {
+                    const int *ids = corners + 4 * fc;
+                    faces[4 * fc + 3] = float(0.25 * (f[ids[0]] + f[ids[1]] + f[ids[2]] + f[ids[3]]));
+                }
+                for (int fc = 0; fc < 6; ++fc) {
+                    const int *ids = corners + 4 * fc;
+                    if (A == f[ids[0]] && A == f[ids[1]] && A == f[ids[2]] && A == f[ids[3]]) {
+                        float xyz[4][3];
+                        for (int c = 0; c < 4; ++c)
+                            for (int a = 0; a < 3; ++a)
+                                xyz[c][a] = float(grid.vertices[3 * size_t(ids[c]) + a]);
+                        int order[4] = {0, 1, 2, 3};
+                        TetraCut::orientPolygon(4, xyz, order);
+                        if (!addIsoPolygon(out, xyz, order, 4))
+                            return false;
+                        continue;
+                    }
+                    const float *fcentre = faces + 4 * fc;
+                    for (int e = 0; e < 4; ++e) {
+                        const int a = ids[e], b = ids[(e + 1) % 4];
+                        const double y[4] = {f[a], f[b], fcentre[3], centre[3]};
+                        if (!cutIsoTetrahedron(out, grid.vertices.data() + 3 * size_t(a),
+                                               grid.vertices.data() + 3 * size_t(b), fcentre,
+                                               centre, y, A))
+                            return false;
+                    }
+                }
+            }
+    return true;
 }
 
 } // namespace
@@ -76,59 +144,14 @@ int ModelClass::isoColors(float min, float max, const float *values, int count,
 int ModelClass::triangulateIsoCells(int function, float value, const HeapArray<int> &marks,
                                     const GridClass *grid, MeshClass *mesh)
 {
-    const double A = value;
-    const HeapArray<double> &f = grid->vertFuncs[function];
-    BuilderOutput out;
-    if (!out.start(0, 0, {CELL_TRIANGLE, CELL_QUAD}, 1500, 1500, 0))
+    const int slabs = std::max(grid->I - 1, 0);
+    std::vector<BuilderOutput> parts(size_t(BuilderChunks::countFor(slabs, marks.size())));
+    const bool built = BuilderChunks::run(int(parts.size()), slabs, [&](int chunk, int from, int to) {
+        return isoCellsOfSlabs(function, value, marks, *grid, from, to, parts[size_t(chunk)]);
+    });
+    if (!built)
         return 1;
-    int corners[24];
-    float centre[4];
-    float faces[6 * 4];
-    for (int i = 0; i + 1 < grid->I; ++i)
-        for (int j = 0; j + 1 < grid->J; ++j)
-            for (int k = 0; k + 1 < grid->K; ++k) {
-                if (marks[size_t(grid->cellIndex(i, j, k))] != 0)
-                    continue;
-                grid->getCellFaces(i, j, k, corners, centre, faces, 1);
-                // The value slots hold the current function: faces 0 and 1 have all 8 corners.
-                double sum = 0;
-                for (int c = 0; c < 8; ++c)
-                    sum += f[corners[c]];
-                centre[3] = float(0.125 * sum);
-                for (int fc = 0; fc < 6; ++fc) {
-                    const int *ids = corners + 4 * fc;
-                    faces[4 * fc + 3] = float(0.25 * (f[ids[0]] + f[ids[1]] + f[ids[2]] + f[ids[3]]));
-                }
-                for (int fc = 0; fc < 6; ++fc) {
-                    const int *ids = corners + 4 * fc;
-                    if (A == f[ids[0]] && A == f[ids[1]] && A == f[ids[2]] && A == f[ids[3]]) {
-                        float xyz[4][3];
-                        for (int c = 0; c < 4; ++c)
-                            for (int a = 0; a < 3; ++a)
-                                xyz[c][a] = float(grid->vertices[3 * size_t(ids[c]) + a]);
-                        int order[4] = {0, 1, 2, 3};
-                        TetraCut::orientPolygon(4, xyz, order);
-                        if (!addIsoPolygon(out, xyz, order, 4))
-                            return 1;
-                        continue;
-                    }
-                    const float *fcentre = faces + 4 * fc;
-                    for (int e = 0; e < 4; ++e) {
-                        const int a = ids[e], b = ids[(e + 1) % 4];
-                        double p[4][3];
-                        for (int c = 0; c < 3; ++c) {
-                            p[0][c] = grid->vertices[3 * size_t(a) + c];
-                            p[1][c] = grid->vertices[3 * size_t(b) + c];
-                            p[2][c] = fcentre[c];
-                            p[3][c] = centre[c];
-                        }
-                        const double y[4] = {f[a], f[b], fcentre[3], centre[3]};
-                        if (!cutIsoTetrahedron(out, p, y, A))
-                            return 1;
-                    }
-                }
-            }
-    if (out.vertexCount() > 0 && !out.appendTo(*mesh, nullptr))
+    if (BuilderOutput::vertexTotal(parts) > 0 && !BuilderOutput::appendTo(parts, *mesh, nullptr))
         return 1;
     return 0;
 }

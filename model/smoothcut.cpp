@@ -4,7 +4,9 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -26,29 +28,36 @@ const SkinFace SKIN_FACES[6] = {
 const int IDENTITY[4] = {0, 1, 2, 3};
 
 // The exact cut of one grid by a plane, kept side negative: the section polygons of the
-// cut cells and, unless only the plane is wanted, the outer skin of the kept part.
+// cut cells and, unless only the plane is wanted, the outer skin of the kept part, collected
+// into `out` for the slabs of cells walked.
 class SmoothCut
 {
 public:
     SmoothCut(const GridClass &grid, const HeapArray<int> &marks, const double point[3],
-              const double normal[3], int n, int m, bool onlyPlane)
+              const double normal[3], int n, int m, bool onlyPlane, BuilderOutput &out)
         : grid(grid), marks(marks), P(point), N(normal), n(n), m(m), stride(3 + n),
-          onlyPlane(onlyPlane)
+          onlyPlane(onlyPlane), out(out)
     {
         for (int a = 0; a < 3; ++a)
             Nf[a] = float(normal[a]);
         Df = -(Nf[0] * float(point[0]) + Nf[1] * float(point[1]) + Nf[2] * float(point[2]));
     }
 
-    // False when memory ran out.
-    bool run(ModelClass &result);
+    // The cells i = from .. to - 1 in the order of i, j, k; false when memory ran out.
+    bool walk(int from, int to);
 
 private:
     int markAt(int i, int j, int k) const { return marks[size_t(grid.cellIndex(i, j, k))]; }
     bool emitSkin(const int ijk[3]);
     bool cutCell(const int ijk[3]);
-    bool cutTetrahedron(const float *const p[4], bool outerLayer);
+    bool cutTetrahedron(const float *const p[4], const int side[4], bool outerLayer);
     bool emitPieces(const float *const p[4], const int pairs[4][2], int count, float &t);
+    // Side of the plane of a record's point, as its tetrahedra take it.
+    int sideOf(const float *r) const
+    {
+        return TetraCut::sideOf(
+            float((r[0] - P[0]) * N[0] + (r[1] - P[1]) * N[1] + (r[2] - P[2]) * N[2]));
+    }
     double planeValue(int v) const
     {
         const double *x = grid.vertices.data() + 3 * size_t(v);
@@ -64,23 +73,27 @@ private:
     int n, m;
     size_t stride;
     bool onlyPlane;
-    BuilderOutput out;
+    BuilderOutput &out;
     HeapArray<double> cellValues;
     HeapArray<float> centre, faceCentres, corner, section; // records of `stride` floats
 };
 
-bool SmoothCut::run(ModelClass &result)
+bool SmoothCut::walk(int from, int to)
 {
     if (!out.start(n, m, {CELL_TRIANGLE, CELL_QUAD}, 1000, 1000, 1000)
         || !cellValues.allocate(size_t(m)) || !centre.allocate(stride)
         || !faceCentres.allocate(6 * stride) || !corner.allocate(4 * stride)
         || !section.allocate(4 * stride))
         return false;
-    for (int i = 0; i + 1 < grid.I; ++i)
+    HeapArray<int> slab;
+    if (!slabMarks(grid, marks, from, to, slab))
+        return false;
+    const int *next = slab.data();
+    for (int i = from; i < to; ++i)
         for (int j = 0; j + 1 < grid.J; ++j)
             for (int k = 0; k + 1 < grid.K; ++k) {
                 const int ijk[3] = {i, j, k};
-                const int mark = markAt(i, j, k);
+                const int mark = *next++;
                 if (mark < 0 || (mark > 0 && onlyPlane))
                     continue;
                 const int cell = grid.cellIndex(i, j, k);
@@ -89,8 +102,21 @@ bool SmoothCut::run(ModelClass &result)
                 if (!(mark > 0 ? emitSkin(ijk) : cutCell(ijk)))
                     return false;
             }
+    return true;
+}
+
+// The smooth cut of one grid as a new mesh of the result; false when memory ran out.
+bool cutGrid(const GridClass &grid, const HeapArray<int> &marks, const double point[3],
+             const double normal[3], int n, int m, bool onlyPlane, ModelClass &result)
+{
+    const int slabs = std::max(grid.I - 1, 0);
+    std::vector<BuilderOutput> parts(size_t(BuilderChunks::countFor(slabs, marks.size())));
+    const bool built = BuilderChunks::run(int(parts.size()), slabs, [&](int chunk, int from, int to) {
+        return SmoothCut(grid, marks, point, normal, n, m, onlyPlane, parts[size_t(chunk)])
+            .walk(from, to);
+    });
     qDebug() << "cicle finished";
-    return out.addMeshTo(result, grid);
+    return built && BuilderOutput::addMeshTo(parts, result, grid);
 }
 
 bool SmoothCut::emitSkin(const int ijk[3])
@@ -121,12 +147,15 @@ bool SmoothCut::cutCell(const int ijk[3])
     grid.getCellFaces(ijk[0], ijk[1], ijk[2], corners, centre.data(), faceCentres.data(), n);
     const bool outerLayer = ijk[0] == 0 || ijk[1] == 0 || ijk[2] == 0 || ijk[0] == grid.I - 2
         || ijk[1] == grid.J - 2 || ijk[2] == grid.K - 2;
+    const int centreSide = sideOf(centre.data());
     for (int f = 0; f < 6; ++f) {
         const int *ids = corners + 4 * f;
         const float *records[4];
+        int sides[4];
         for (int c = 0; c < 4; ++c) {
             gridVertexRecord(grid, ids[c], n, corner.data() + c * stride);
             records[c] = corner.data() + c * stride;
+            sides[c] = sideOf(records[c]);
         }
         if (planeValue(ids[0]) == 0 && planeValue(ids[1]) == 0 && planeValue(ids[2]) == 0
             && planeValue(ids[3]) == 0) {
@@ -134,24 +163,22 @@ bool SmoothCut::cutCell(const int ijk[3])
                 return false;
             continue;
         }
+        const float *faceCentre = faceCentres.data() + f * stride;
+        const int faceSide = sideOf(faceCentre);
         for (int e = 0; e < 4; ++e) {
-            const float *p[4] = {records[e], records[(e + 1) % 4], faceCentres.data() + f * stride,
-                                 centre.data()};
-            if (!cutTetrahedron(p, outerLayer))
+            const float *p[4] = {records[e], records[(e + 1) % 4], faceCentre, centre.data()};
+            const int side[4] = {sides[e], sides[(e + 1) % 4], faceSide, centreSide};
+            if (!cutTetrahedron(p, side, outerLayer))
                 return false;
         }
     }
     return true;
 }
 
-bool SmoothCut::cutTetrahedron(const float *const p[4], bool outerLayer)
+bool SmoothCut::cutTetrahedron(const float *const p[4], const int side[4], bool outerLayer)
 {
-    float s[4];
-    int side[4];
     int positive = 0, negative = 0;
     for (int q = 0; q < 4; ++q) {
-        s[q] = float((p[q][0] - P[0]) * N[0] + (p[q][1] - P[1]) * N[1] + (p[q][2] - P[2]) * N[2]);
-        side[q] = TetraCut::sideOf(s[q]);
         positive += side[q] > 0;
         negative += side[q] < 0;
     }
@@ -218,7 +245,7 @@ int ModelClass::setSmoothIntersection(const double point[3], const double normal
         const bool any = grid->classifyCellsByPlane(point, normal, marks, false);
         if (!marks)
             return 1;
-        if (any && !SmoothCut(*grid, marks, point, normal, n, m, onlyIntersectPlane).run(*built))
+        if (any && !cutGrid(*grid, marks, point, normal, n, m, onlyIntersectPlane, *built))
             return 1;
     }
     if (built->meshes.empty())

@@ -1,7 +1,5 @@
 #include "model/tetracut.h"
 
-#include "model/utils.h"
-
 #include <utility>
 
 namespace TetraCut {
@@ -70,12 +68,13 @@ void orderPolygon(int count, const int pairs[4][2], const float xyz[4][3], int o
 
 void orientPolygon(int count, const float xyz[4][3], int order[4])
 {
-    float a[3] = {xyz[order[1]][0], xyz[order[1]][1], xyz[order[1]][2]};
-    float b[3] = {xyz[order[2]][0], xyz[order[2]][1], xyz[order[2]][2]};
-    vec3Subtract(b, a);
-    vec3Subtract(a, xyz[order[0]]);
-    vec3Cross(a, b);
-    if (a[2] < 0)
+    const float *p0 = xyz[order[0]];
+    const float *p1 = xyz[order[1]];
+    const float *p2 = xyz[order[2]];
+    // Only the z component of the cross product is wanted, made in floats as the whole one.
+    const float ax = p1[0] - p0[0], ay = p1[1] - p0[1];
+    const float bx = p2[0] - p1[0], by = p2[1] - p1[1];
+    if (ax * by - ay * bx < 0)
         std::swap(order[1], order[count == 4 ? 3 : 2]);
 }
 
