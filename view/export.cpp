@@ -101,17 +101,33 @@ public:
             bar->repaint();
         }
     }
-    // Shows the text again after a drawing of the window wrote its readout.
-    void again() const
-    {
-        if (bar)
-            bar->showMessage(text);
-    }
 
 private:
     QStatusBar *bar;
     QString text;
 };
+
+// Gives each shown model the viewport and matrices that its next drawing takes and keeps
+// (the current viewport and projection, its own transform), as that drawing would, without
+// drawing. Stereo models keep none.
+void takeDrawnMatrices(ModelListClass &list)
+{
+    // The view draws no models while it holds only the first entry.
+    if (list.count() <= 1)
+        return;
+    GLint viewport[4];
+    GLdouble projection[16];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    for (int i = 0; i < list.count(); ++i) {
+        ModelClass *m = list.at(i);
+        if (!m->isVisible() || m->showIn3D)
+            continue;
+        std::copy(viewport, viewport + 4, m->viewport);
+        std::copy(projection, projection + 16, m->projection);
+        std::copy(m->transform->matrix, m->transform->matrix + 16, m->modelview);
+    }
+}
 
 // What each model took from its last drawing in the window: the widget for its labels and
 // the matrices the rubber band unprojects with. A picture drawn off the screen changes them;
@@ -281,9 +297,11 @@ public:
         std::copy(m.viewport, m.viewport + 4, viewport);
     }
 
-    // The triangle's window depths, smallest, largest and mean; false when the near or far
-    // plane cuts it or a corner lies behind the eye.
-    bool depths(const float *corners, double lo[3], double hi[3], double &mean) const
+    // The triangle's window coordinates, smallest, largest and mean depth, and its corners
+    // in the window when asked; false when the near or far plane cuts it or a corner lies
+    // behind the eye.
+    bool depths(const float *corners, double lo[3], double hi[3], double &mean,
+                double *windowCorners = nullptr) const
     {
         mean = 0;
         for (int a = 0; a < 3; ++a) {
@@ -303,6 +321,8 @@ public:
                                    (clip[2] / clip[3] + 1) * 0.5};
             if (!(win[2] >= 0 && win[2] <= 1))
                 return false;
+            if (windowCorners)
+                std::copy(win, win + 2, windowCorners + 2 * k);
             for (int a = 0; a < 3; ++a) {
                 lo[a] = std::min(lo[a], win[a]);
                 hi[a] = std::max(hi[a], win[a]);
@@ -321,14 +341,16 @@ public:
 
     // Hidden means: everywhere in its box something is nearer than its nearest corner, by
     // more than any face is deep, so that GL2PS, which sorts by mean depth, takes whatever
-    // covers it first and culls it as well.
+    // covers it first and culls it as well. A triangle inside the frame that holds the centre
+    // of none of its pixels shows in no picture of the view's size and is left out as well;
+    // one that the frame's edge cuts is kept, as what GL2PS keeps of it may hide others.
     bool operator()(const float *corners) const
     {
-        double lo[3], hi[3], mean;
-        if (!depths(corners, lo, hi, mean))
+        double lo[3], hi[3], mean, xy[6];
+        if (!depths(corners, lo, hi, mean, xy))
             return true;
         const int w = depth.width(), h = depth.height();
-        if (hi[0] < -1 || hi[1] < -1 || lo[0] > w + 1 || lo[1] > h + 1)
+        if (hi[0] < -1 || hi[1] < -1 || lo[0] > w + 1 || lo[1] > h + 1 || !holdsPixelCentre(xy, lo, hi))
             return false;
         const int x0 = std::max(0, int(std::floor(lo[0])) - 1);
         const int y0 = std::max(0, int(std::floor(lo[1])) - 1);
@@ -343,6 +365,45 @@ public:
     double deepestFace = 0;
 
 private:
+    // Whether a pixel centre lies in the triangle of window corners `xy` or on its edges, or a
+    // little outside them; a triangle that is not wholly in the frame, has no area, or whose
+    // box holds many pixel centres is taken to hold one.
+    bool holdsPixelCentre(const double xy[6], const double lo[3], const double hi[3]) const
+    {
+        if (lo[0] < 0 || lo[1] < 0 || hi[0] > depth.width() || hi[1] > depth.height())
+            return true;
+        const double slack = 1e-3;
+        const int x0 = int(std::ceil(lo[0] - 0.5 - slack));
+        const int y0 = int(std::ceil(lo[1] - 0.5 - slack));
+        const int x1 = int(std::floor(hi[0] - 0.5 + slack));
+        const int y1 = int(std::floor(hi[1] - 0.5 + slack));
+        if (x0 > x1 || y0 > y1)
+            return false;
+        const double area = (xy[2] - xy[0]) * (xy[5] - xy[1]) - (xy[4] - xy[0]) * (xy[3] - xy[1]);
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > 64 || area == 0)
+            return true;
+        // Each edge's distance from the centre, positive inside, for either winding.
+        double nx[3], ny[3], offset[3];
+        for (int e = 0; e < 3; ++e) {
+            const double *a = xy + 2 * e, *b = xy + 2 * ((e + 1) % 3);
+            const double length = std::hypot(b[0] - a[0], b[1] - a[1]);
+            const double turn = area > 0 ? 1 : -1;
+            nx[e] = turn * (a[1] - b[1]) / length;
+            ny[e] = turn * (b[0] - a[0]) / length;
+            offset[e] = nx[e] * a[0] + ny[e] * a[1] - slack;
+        }
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                int e = 0;
+                while (e < 3 && nx[e] * (x + 0.5) + ny[e] * (y + 0.5) >= offset[e])
+                    ++e;
+                if (e == 3)
+                    return true;
+            }
+        }
+        return false;
+    }
+
     // Well above the depth buffer's steps, far below any gap between two surfaces.
     static constexpr double depthMargin = 1e-5;
     const DepthPyramid &depth;
@@ -610,8 +671,7 @@ bool GLWidget::saveVectorPicture(const QString &fileName, int format)
     const QByteArray path = QFile::encodeName(fileName);
     const Announcement saving(*this, tr("Saving file"), true);
     makeCurrent();
-    paintGL();
-    saving.again();
+    takeDrawnMatrices(modelList);
     const KeptDrawingState kept(modelList);
     const GLint sort = settings.isBSPenable ? GL2PS_BSP_SORT : GL2PS_SIMPLE_SORT;
     const GLint options = settings.isBSPenable

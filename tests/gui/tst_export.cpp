@@ -27,6 +27,12 @@ const QByteArray crossingSquares = "OFF\n8 2 0\n-1 -1 -0.5\n1 -1 0.5\n1 1 0.5\n-
                                    "-1 -1 0.5\n1 -1 -0.5\n1 1 -0.5\n-1 1 0.5\n"
                                    "4 0 1 2 3\n4 4 5 6 7\n";
 
+// The square and, in front of it, a speck of a triangle far smaller than a pixel that holds
+// no pixel centre.
+const QByteArray squareAndSpeck = "OFF\n7 2 0\n-1 -1 0\n1 -1 0\n1 1 0\n-1 1 0\n"
+                                  "0.2 0.1 0.3\n0.20004 0.1 0.3\n0.2 0.10004 0.3\n"
+                                  "4 0 1 2 3\n3 4 5 6\n";
+
 const QColor background(83, 88, 112);
 
 // A sphere of radius 1 (slices around, stacks from pole to pole) and a square of side 3
@@ -640,23 +646,29 @@ void TestExport::vectorPageAsBefore_data()
     QTest::addColumn<int>("format");
     QTest::addColumn<bool>("edges");
     QTest::addColumn<QByteArray>("primitive");
-    QTest::newRow("svg") << "page.svg" << int(GL2PS_SVG) << false << QByteArray("<polygon ");
+    QTest::addColumn<bool>("speck");
+    QTest::newRow("svg") << "page.svg" << int(GL2PS_SVG) << false << QByteArray("<polygon ") << false;
     // A triangle, or the colour that the next one takes.
-    QTest::newRow("eps") << "page.eps" << int(GL2PS_EPS) << false << QByteArray(" T| C");
-    QTest::newRow("pdf") << "page.pdf" << int(GL2PS_PDF) << false << QByteArray();
-    QTest::newRow("svg with edges") << "edges.svg" << int(GL2PS_SVG) << true << QByteArray("<polygon ");
+    QTest::newRow("eps") << "page.eps" << int(GL2PS_EPS) << false << QByteArray(" T| C") << false;
+    QTest::newRow("pdf") << "page.pdf" << int(GL2PS_PDF) << false << QByteArray() << false;
+    QTest::newRow("svg with edges") << "edges.svg" << int(GL2PS_SVG) << true << QByteArray("<polygon ")
+                                    << false;
+    QTest::newRow("svg, speck") << "speck.svg" << int(GL2PS_SVG) << false << QByteArray("<polygon ") << true;
+    QTest::newRow("eps, speck") << "speck.eps" << int(GL2PS_EPS) << false << QByteArray(" T| C") << true;
 }
 
 // A model whose triangles all cover pixels gives the page it gave when GL2PS got the whole
 // drawing, hidden faces included: the same lines in the same order, but for hidden faces
-// that GL2PS's own culling let through, and the same picture.
+// that GL2PS's own culling let through, and the same picture. A triangle that holds no pixel
+// centre is left out: it is all the page loses.
 void TestExport::vectorPageAsBefore()
 {
     QFETCH(QString, name);
     QFETCH(int, format);
     QFETCH(bool, edges);
     QFETCH(QByteArray, primitive);
-    ModelClass *m = openModel(sphereBeforeSquare(48, 24));
+    QFETCH(bool, speck);
+    ModelClass *m = openModel(speck ? squareAndSpeck : sphereBeforeSquare(48, 24));
     QVERIFY(m);
     m->scale(2.0f);
     if (edges)
@@ -690,8 +702,10 @@ void TestExport::vectorPageAsBefore()
         }
         QVERIFY(dropped <= then.size() - now.size());
         QVERIFY2(dropped <= 4, qPrintable(QString::number(dropped)));
+        if (speck)
+            QVERIFY(dropped > 0);
     }
-    if (format != GL2PS_SVG) {
+    if (format != GL2PS_SVG && !speck) {
         QList<QImage> pictures;
         for (const QString &p : {path, beforePath}) {
             const QString png = p + "-rendered";
