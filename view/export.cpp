@@ -25,7 +25,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -176,10 +178,13 @@ private:
 class DepthPyramid
 {
 public:
+    // Draws the faces of a block whose depths are wanted, or only walks over them when not.
+    using FaceDrawing = std::function<void(ModelClass &, BasicClass &, bool wanted)>;
+
     // Draws the faces of every shown, opaque block of the models into a frame of the view's
-    // size, each with the matrices it was last drawn with, and reads the depths. False when
-    // that cannot be done.
-    bool build(const QList<ModelClass *> &models, int w, int h)
+    // size with `drawFaces`, each with the matrices it was last drawn with, and reads the
+    // depths. False when that cannot be done.
+    bool build(const QList<ModelClass *> &models, int w, int h, const FaceDrawing &drawFaces)
     {
         QGLFramebufferObjectFormat format;
         format.setAttachment(QGLFramebufferObject::Depth);
@@ -211,13 +216,19 @@ public:
             glLoadMatrixd(m->modelview);
             glViewport(m->viewport[0], m->viewport[1], m->viewport[2], m->viewport[3]);
             m->forEachBlock([&](BasicClass &b) {
-                if (!m->isBlockShown(b) || b.transparent || b.listBase <= 0)
+                if (!m->isBlockShown(b) || b.transparent)
                     return;
+                const bool faces = b.facesMode != 0 && b.triangleVertexCount > 0;
+                if (b.listBase <= 0) {
+                    if (faces)
+                        drawFaces(*m, b, false);
+                    return;
+                }
                 // Offset as the faces are drawn; the selection lies on them.
                 glEnable(GL_POLYGON_OFFSET_FILL);
                 glPolygonOffset(1, 2);
-                if (b.facesMode != 0 && b.triangleVertexCount > 0)
-                    b.drawFaces();
+                if (faces)
+                    drawFaces(*m, b, true);
                 glDisable(GL_POLYGON_OFFSET_FILL);
                 if (b.selectedFaceVertexCount > 0)
                     b.drawSelectedFaces();
@@ -278,13 +289,40 @@ private:
     std::vector<Level> levels;
 };
 
-// Whether some part of a triangle can show in the view: it is not wholly out of the frame,
-// and somewhere in its box, one pixel wider on every side, nothing nearer covers it. A
-// triangle that the near or far plane cuts is kept.
+// What can be told of a triangle from its corners alone: it cannot show in the view, it is
+// kept whatever lies in front of it, or it shows unless something nearer covers it.
+enum class Sighting : unsigned char { unseen, kept, undecided };
+
+// An undecided triangle: its box, one pixel wider on every side, within the frame, and its
+// nearest and mean window depths.
+struct Undecided {
+    int x0, y0, x1, y1;
+    double nearest, mean;
+
+    // Hidden means: everywhere in its box something is nearer than its nearest corner, by
+    // more than any face is deep, so that GL2PS, which sorts by mean depth, takes whatever
+    // covers it first and culls it as well.
+    bool shows(const DepthPyramid &depth, double deepestFace) const
+    {
+        if (x0 > x1 || y0 > y1)
+            return false;
+        const double covering = depth.largestDepth(x0, y0, x1, y1) + depthMargin;
+        return covering >= nearest || covering + deepestFace >= mean;
+    }
+
+    // Well above the depth buffer's steps, far below any gap between two surfaces.
+    static constexpr double depthMargin = 1e-5;
+};
+
+// Sights the triangles of a model in a frame of w x h pixels with the matrices it was last
+// drawn with. A triangle wholly out of the frame is unseen; so is one inside the frame that
+// holds the centre of none of its pixels, as it shows in no picture of the view's size (one
+// that the frame's edge cuts stays, as what GL2PS keeps of it may hide others). A triangle
+// that the near or far plane cuts is kept.
 class TriangleSight
 {
 public:
-    TriangleSight(const DepthPyramid &depth, const ModelClass &m) : depth(depth)
+    TriangleSight(const ModelClass &m, int w, int h) : w(w), h(h)
     {
         // clip = projection x modelview, both column-major.
         for (int c = 0; c < 4; ++c)
@@ -297,11 +335,27 @@ public:
         std::copy(m.viewport, m.viewport + 4, viewport);
     }
 
-    // The triangle's window coordinates, smallest, largest and mean depth, and its corners
-    // in the window when asked; false when the near or far plane cuts it or a corner lies
-    // behind the eye.
-    bool depths(const float *corners, double lo[3], double hi[3], double &mean,
-                double *windowCorners = nullptr) const
+    // The triangle's sighting, and what an undecided one needs; `span` takes the depth from
+    // its nearest to its farthest corner (0 when kept).
+    Sighting operator()(const float *corners, double &span, Undecided &u) const
+    {
+        double lo[3], hi[3], mean, xy[6];
+        span = 0;
+        if (!depths(corners, lo, hi, mean, xy))
+            return Sighting::kept;
+        span = hi[2] - lo[2];
+        if (hi[0] < -1 || hi[1] < -1 || lo[0] > w + 1 || lo[1] > h + 1 || !holdsPixelCentre(xy, lo, hi))
+            return Sighting::unseen;
+        u = {std::max(0, int(std::floor(lo[0])) - 1), std::max(0, int(std::floor(lo[1])) - 1),
+             std::min(w - 1, int(std::floor(hi[0])) + 1), std::min(h - 1, int(std::floor(hi[1])) + 1),
+             lo[2], mean};
+        return Sighting::undecided;
+    }
+
+private:
+    // The triangle's window coordinates, smallest and largest, its mean depth and its corners
+    // in the window; false when the near or far plane cuts it or a corner lies behind the eye.
+    bool depths(const float *corners, double lo[3], double hi[3], double &mean, double xy[6]) const
     {
         mean = 0;
         for (int a = 0; a < 3; ++a) {
@@ -321,8 +375,7 @@ public:
                                    (clip[2] / clip[3] + 1) * 0.5};
             if (!(win[2] >= 0 && win[2] <= 1))
                 return false;
-            if (windowCorners)
-                std::copy(win, win + 2, windowCorners + 2 * k);
+            std::copy(win, win + 2, xy + 2 * k);
             for (int a = 0; a < 3; ++a) {
                 lo[a] = std::min(lo[a], win[a]);
                 hi[a] = std::max(hi[a], win[a]);
@@ -332,45 +385,12 @@ public:
         return true;
     }
 
-    // The depth of the deepest triangle, from its nearest to its farthest corner.
-    double span(const float *corners) const
-    {
-        double lo[3], hi[3], mean;
-        return depths(corners, lo, hi, mean) ? hi[2] - lo[2] : 0;
-    }
-
-    // Hidden means: everywhere in its box something is nearer than its nearest corner, by
-    // more than any face is deep, so that GL2PS, which sorts by mean depth, takes whatever
-    // covers it first and culls it as well. A triangle inside the frame that holds the centre
-    // of none of its pixels shows in no picture of the view's size and is left out as well;
-    // one that the frame's edge cuts is kept, as what GL2PS keeps of it may hide others.
-    bool operator()(const float *corners) const
-    {
-        double lo[3], hi[3], mean, xy[6];
-        if (!depths(corners, lo, hi, mean, xy))
-            return true;
-        const int w = depth.width(), h = depth.height();
-        if (hi[0] < -1 || hi[1] < -1 || lo[0] > w + 1 || lo[1] > h + 1 || !holdsPixelCentre(xy, lo, hi))
-            return false;
-        const int x0 = std::max(0, int(std::floor(lo[0])) - 1);
-        const int y0 = std::max(0, int(std::floor(lo[1])) - 1);
-        const int x1 = std::min(w - 1, int(std::floor(hi[0])) + 1);
-        const int y1 = std::min(h - 1, int(std::floor(hi[1])) + 1);
-        if (x0 > x1 || y0 > y1)
-            return false;
-        const double nearest = depth.largestDepth(x0, y0, x1, y1) + depthMargin;
-        return nearest >= lo[2] || nearest + deepestFace >= mean;
-    }
-
-    double deepestFace = 0;
-
-private:
     // Whether a pixel centre lies in the triangle of window corners `xy` or on its edges, or a
     // little outside them; a triangle that is not wholly in the frame, has no area, or whose
     // box holds many pixel centres is taken to hold one.
     bool holdsPixelCentre(const double xy[6], const double lo[3], const double hi[3]) const
     {
-        if (lo[0] < 0 || lo[1] < 0 || hi[0] > depth.width() || hi[1] > depth.height())
+        if (lo[0] < 0 || lo[1] < 0 || hi[0] > w || hi[1] > h)
             return true;
         const double slack = 1e-3;
         const int x0 = int(std::ceil(lo[0] - 0.5 - slack));
@@ -404,9 +424,7 @@ private:
         return false;
     }
 
-    // Well above the depth buffer's steps, far below any gap between two surfaces.
-    static constexpr double depthMargin = 1e-5;
-    const DepthPyramid &depth;
+    int w, h;
     double matrix[16];
     int viewport[4];
 };
@@ -430,34 +448,40 @@ public:
                 stereo = stereo || m->showIn3D;
             }
         }
-        DepthPyramid depth;
-        const bool culled = !stereo && !models.isEmpty()
-                            && depth.build(models, view.width(), view.height());
-        // The deepest opaque face of all, from a first walk over the triangles.
+        // One walk over the triangles sights them, keeps the deepest opaque face of all and
+        // draws the depths of those that may show: the others hold no pixel centre.
+        const int w = view.width(), h = view.height();
         double deepestFace = 0;
-        for (ModelClass *m : culled ? models : QList<ModelClass *>()) {
-            const TriangleSight sight(depth, *m);
-            const BasicClass::TriangleFilter measure = [&](const float *corners) {
-                deepestFace = std::max(deepestFace, sight.span(corners));
-                return false;
+        const DepthPyramid::FaceDrawing sightAndDraw = [&](ModelClass &m, BasicClass &b, bool wanted) {
+            const TriangleSight sight(m, w, h);
+            BlockSight &seen = sightings[&b];
+            const BasicClass::TriangleFilter look = [&](const float *corners) {
+                double span;
+                Undecided u;
+                const Sighting s = sight(corners, span, u);
+                deepestFace = std::max(deepestFace, span);
+                seen.sightings.push_back(s);
+                if (s == Sighting::undecided)
+                    seen.undecided.push_back(u);
+                return wanted && s != Sighting::unseen;
             };
-            m->forEachBlock([&](BasicClass &b) {
-                if (m->isBlockShown(b) && !b.transparent && b.facesMode != 0
-                    && b.triangleVertexCount > 0)
-                    b.drawFaceTriangles(m->drawnFunction(), &measure);
-            });
+            if (b.drawFaceTriangles(m.drawnFunction(), &look) != NO_ERROR || !wanted)
+                sightings.erase(&b);
             glDisableClientState(GL_VERTEX_ARRAY);
-        }
+        };
+        DepthPyramid depth;
+        const bool culled = !stereo && !models.isEmpty() && depth.build(models, w, h, sightAndDraw);
         for (ModelClass *m : models) {
             const int function = m->drawnFunction();
             m->forEachBlock([&](BasicClass &b) {
                 if (!m->isBlockShown(b) || b.facesMode == 0 || b.triangleVertexCount <= 0)
                     return;
-                if (!culled || b.transparent || b.listBase <= 0
-                    || !cull(*m, b, depth, function, deepestFace))
+                const auto seen = sightings.find(&b);
+                if (!culled || seen == sightings.end() || !cull(b, seen->second, depth, function, deepestFace))
                     drawnTriangles += b.triangleVertexCount / 3;
             });
         }
+        sightings.clear();
     }
     ~VisibleFacesOnly()
     {
@@ -474,15 +498,24 @@ public:
     long long drawnTriangles = 0;
 
 private:
+    // What the walk over a block's triangles found, in their order.
+    struct BlockSight {
+        std::vector<Sighting> sightings;
+        std::vector<Undecided> undecided;
+    };
+
     // Gives the block a faces list of the triangles that can show; false when it keeps its own.
-    bool cull(const ModelClass &m, BasicClass &b, const DepthPyramid &depth, int function,
+    bool cull(BasicClass &b, const BlockSight &seen, const DepthPyramid &depth, int function,
               double deepestFace)
     {
-        TriangleSight sight(depth, m);
-        sight.deepestFace = deepestFace;
         long long kept = 0;
-        const BasicClass::TriangleFilter keep = [&](const float *corners) {
-            const bool shown = sight(corners);
+        size_t at = 0, undecided = 0;
+        const BasicClass::TriangleFilter keep = [&](const float *) {
+            if (at >= seen.sightings.size())
+                return true;
+            const Sighting s = seen.sightings[at++];
+            const bool shown = s == Sighting::kept
+                               || (s == Sighting::undecided && seen.undecided[undecided++].shows(depth, deepestFace));
             kept += shown;
             return shown;
         };
@@ -517,6 +550,7 @@ private:
         BasicClass::TriangleBuffer faceBuffer;
     };
     std::vector<Swap> swapped;
+    std::map<const BasicClass *, BlockSight> sightings;
 };
 
 // Room in GL2PS's feedback buffer, in floats, for everything the shown blocks draw: a
