@@ -727,15 +727,18 @@ void TestExport::vectorPageAsBefore()
 void TestExport::savingAnnounced_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("png") << "busy.png";
-    QTest::newRow("svg") << "busy.svg";
+    QTest::addColumn<bool>("repaintsFirst");
+    QTest::newRow("png") << "busy.png" << false;
+    QTest::newRow("svg") << "busy.svg" << true;
 }
 
 // While a picture is saved the status bar says so under the wait cursor; afterwards both
-// are as they were.
+// are as they were. A long save first repaints the view that the dialog covered (its drawing
+// writes the readout), then says again what it does.
 void TestExport::savingAnnounced()
 {
     QFETCH(QString, name);
+    QFETCH(bool, repaintsFirst);
     QVERIFY(openModel(square));
     view->settings.printingQuality = 1;
     const QString shown = win->ui.statusbar->currentMessage();
@@ -746,10 +749,18 @@ void TestExport::savingAnnounced()
         const QCursor *cursor = QApplication::overrideCursor();
         seen << text + " / " + (cursor ? QString::number(cursor->shape()) : QString("none"));
     });
-    save(name);
+    answers = std::make_unique<DialogAnswerer>();
+    answers->then([&](QWidget *w) {
+        DialogAnswerer::acceptFile(qobject_cast<QFileDialog *>(w), name);
+        view->update();
+    });
+    view->save2pic();
     QVERIFY(QFile::exists(dir.filePath(name)));
-    QVERIFY2(seen.contains(QString("Saving file / %1").arg(int(Qt::WaitCursor))),
-             qPrintable(seen.join(", ")));
+    const QString saving = QString("Saving file / %1").arg(int(Qt::WaitCursor));
+    const int announced = seen.indexOf(saving);
+    QVERIFY2(announced >= 0, qPrintable(seen.join(", ")));
+    const int repainted = seen.indexOf(QString("%1 / %2").arg(shown).arg(int(Qt::WaitCursor)), announced);
+    QCOMPARE(repainted > announced && seen.indexOf(saving, repainted) > repainted, repaintsFirst);
     QCOMPARE(seen.last(), shown + " / none");
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QCOMPARE(win->ui.statusbar->currentMessage(), shown);
