@@ -11,6 +11,8 @@
 #include <QGLFramebufferObject>
 #include <QImageWriter>
 #include <QMessageBox>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -486,7 +488,10 @@ public:
     ~VisibleFacesOnly()
     {
         for (const Swap &s : swapped) {
-            glDeleteLists(GLuint(s.block->listBase), 5);
+            if (s.block->listBase != s.listBase)
+                glDeleteLists(GLuint(s.block->listBase), 5);
+            else if (QOpenGLFunctions *gl = bufferFunctions())
+                gl->glDeleteBuffers(1, &s.block->faceBuffer.name);
             s.block->listBase = s.listBase;
             s.block->faceBuffer = s.faceBuffer;
         }
@@ -508,16 +513,31 @@ private:
     bool cull(BasicClass &b, const BlockSight &seen, const DepthPyramid &depth, int function,
               double deepestFace)
     {
+        std::vector<int> shown;
+        size_t undecided = 0;
+        for (size_t t = 0; t < seen.sightings.size(); ++t) {
+            const Sighting s = seen.sightings[t];
+            if (s == Sighting::kept
+                || (s == Sighting::undecided && seen.undecided[undecided++].shows(depth, deepestFace)))
+                shown.push_back(int(t));
+        }
+        // A block drawn from a vertex buffer draws from one of the shown triangles alone.
+        BasicClass::TriangleBuffer thinned;
+        if (b.faceBuffer.name != 0 && b.faceBuffer.vertexCount == 3 * int(seen.sightings.size())
+            && thinBuffer(b.faceBuffer, shown, thinned)) {
+            swapped.push_back({&b, b.listBase, b.faceBuffer});
+            b.faceBuffer = thinned;
+            drawnTriangles += (long long)shown.size();
+            return true;
+        }
         long long kept = 0;
-        size_t at = 0, undecided = 0;
+        size_t at = 0, next = 0;
         const BasicClass::TriangleFilter keep = [&](const float *) {
-            if (at >= seen.sightings.size())
-                return true;
-            const Sighting s = seen.sightings[at++];
-            const bool shown = s == Sighting::kept
-                               || (s == Sighting::undecided && seen.undecided[undecided++].shows(depth, deepestFace));
-            kept += shown;
-            return shown;
+            const bool drawn = at >= seen.sightings.size() || (next < shown.size() && shown[next] == int(at));
+            next += at < seen.sightings.size() && drawn;
+            ++at;
+            kept += drawn;
+            return drawn;
         };
         const GLuint own = GLuint(b.listBase);
         const GLuint base = glGenLists(5);
@@ -544,6 +564,75 @@ private:
         return true;
     }
 
+    // The current context's buffer functions, or null.
+    static QOpenGLFunctions *bufferFunctions()
+    {
+        QOpenGLContext *context = QOpenGLContext::currentContext();
+        QOpenGLFunctions *gl = context ? context->functions() : nullptr;
+        return gl && gl->hasOpenGLFeature(QOpenGLFunctions::Buffers) ? gl : nullptr;
+    }
+
+    // A new buffer of the given triangles of `own`, in their order, its arrays laid out as
+    // the block lays out its own; false when it cannot be made.
+    static bool thinBuffer(const BasicClass::TriangleBuffer &own, const std::vector<int> &triangles,
+                           BasicClass::TriangleBuffer &thinned)
+    {
+        using MapBuffer = void *(QOPENGLF_APIENTRYP)(GLenum, GLenum);
+        using UnmapBuffer = GLboolean(QOPENGLF_APIENTRYP)(GLenum);
+        QOpenGLFunctions *gl = bufferFunctions();
+        QOpenGLContext *context = QOpenGLContext::currentContext();
+        const auto map = context ? reinterpret_cast<MapBuffer>(context->getProcAddress("glMapBuffer")) : nullptr;
+        const auto unmap = context ? reinterpret_cast<UnmapBuffer>(context->getProcAddress("glUnmapBuffer")) : nullptr;
+        if (!gl || !map || !unmap)
+            return false;
+        // Each array's offset and bytes per corner: corners, normals, texture coordinates, colours.
+        const std::pair<long long, int> arrays[] = {
+            {0, 12}, {own.normals, 12}, {own.texCoords, 4}, {own.colors, 4}};
+        const long long corners = 3 * (long long)triangles.size();
+        long long offsets[4];
+        long long bytes = 0;
+        for (int a = 0; a < 4; ++a) {
+            offsets[a] = arrays[a].first < 0 ? -1 : bytes;
+            bytes += arrays[a].first < 0 ? 0 : corners * arrays[a].second;
+        }
+        std::vector<char> packed(static_cast<size_t>(bytes));
+        gl->glBindBuffer(GL_ARRAY_BUFFER, own.name);
+        const auto *data = static_cast<const char *>(map(GL_ARRAY_BUFFER, GL_READ_ONLY));
+        if (data) {
+            for (int a = 0; a < 4; ++a) {
+                if (offsets[a] < 0)
+                    continue;
+                const size_t triangleBytes = 3 * size_t(arrays[a].second);
+                char *to = packed.data() + offsets[a];
+                for (int t : triangles) {
+                    std::memcpy(to, data + arrays[a].first + triangleBytes * size_t(t), triangleBytes);
+                    to += triangleBytes;
+                }
+            }
+            unmap(GL_ARRAY_BUFFER);
+        }
+        gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+        if (!data)
+            return false;
+        thinned = BasicClass::TriangleBuffer();
+        gl->glGenBuffers(1, &thinned.name);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, thinned.name);
+        gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), packed.data(), GL_STATIC_DRAW);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+        if (thinned.name == 0 || glGetError() != GL_NO_ERROR) {
+            gl->glDeleteBuffers(1, &thinned.name);
+            return false;
+        }
+        thinned.bytes = bytes;
+        thinned.vertexCount = int(corners);
+        thinned.normals = offsets[1];
+        thinned.texCoords = offsets[2];
+        thinned.colors = offsets[3];
+        return true;
+    }
+
+    // A block's own faces list and buffer; it draws from lists of its own or from a buffer
+    // of its own for the time of the page.
     struct Swap {
         BasicClass *block;
         int listBase;

@@ -9,6 +9,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -647,14 +648,19 @@ void TestExport::vectorPageAsBefore_data()
     QTest::addColumn<bool>("edges");
     QTest::addColumn<QByteArray>("primitive");
     QTest::addColumn<bool>("speck");
-    QTest::newRow("svg") << "page.svg" << int(GL2PS_SVG) << false << QByteArray("<polygon ") << false;
+    // Faces drawn from vertex buffers, as a big block's are, instead of lists.
+    QTest::addColumn<bool>("buffered");
+    const QByteArray polygon("<polygon ");
     // A triangle, or the colour that the next one takes.
-    QTest::newRow("eps") << "page.eps" << int(GL2PS_EPS) << false << QByteArray(" T| C") << false;
-    QTest::newRow("pdf") << "page.pdf" << int(GL2PS_PDF) << false << QByteArray() << false;
-    QTest::newRow("svg with edges") << "edges.svg" << int(GL2PS_SVG) << true << QByteArray("<polygon ")
-                                    << false;
-    QTest::newRow("svg, speck") << "speck.svg" << int(GL2PS_SVG) << false << QByteArray("<polygon ") << true;
-    QTest::newRow("eps, speck") << "speck.eps" << int(GL2PS_EPS) << false << QByteArray(" T| C") << true;
+    const QByteArray triangle(" T| C");
+    QTest::newRow("svg") << "page.svg" << int(GL2PS_SVG) << false << polygon << false << false;
+    QTest::newRow("eps") << "page.eps" << int(GL2PS_EPS) << false << triangle << false << false;
+    QTest::newRow("pdf") << "page.pdf" << int(GL2PS_PDF) << false << QByteArray() << false << false;
+    QTest::newRow("svg with edges") << "edges.svg" << int(GL2PS_SVG) << true << polygon << false << false;
+    QTest::newRow("svg, speck") << "speck.svg" << int(GL2PS_SVG) << false << polygon << true << false;
+    QTest::newRow("eps, speck") << "speck.eps" << int(GL2PS_EPS) << false << triangle << true << false;
+    QTest::newRow("svg, buffers") << "buffers.svg" << int(GL2PS_SVG) << false << polygon << false << true;
+    QTest::newRow("eps, buffers") << "buffers.eps" << int(GL2PS_EPS) << true << triangle << false << true;
 }
 
 // A model whose triangles all cover pixels gives the page it gave when GL2PS got the whole
@@ -668,6 +674,12 @@ void TestExport::vectorPageAsBefore()
     QFETCH(bool, edges);
     QFETCH(QByteArray, primitive);
     QFETCH(bool, speck);
+    QFETCH(bool, buffered);
+    const auto restore = qScopeGuard([corners = BasicClass::faceBufferCorners] {
+        BasicClass::faceBufferCorners = corners;
+    });
+    if (buffered)
+        BasicClass::faceBufferCorners = 3;
     ModelClass *m = openModel(speck ? squareAndSpeck : sphereBeforeSquare(48, 24));
     QVERIFY(m);
     m->scale(2.0f);
@@ -722,6 +734,7 @@ void TestExport::vectorPageAsBefore()
     // The view keeps its matrices for the rubber band and its labels.
     QCOMPARE(m->viewport[2], 800);
     QCOMPARE(m->glWidget, static_cast<QGLWidget *>(view));
+    QCOMPARE(m->meshes.front()->faceBuffer.name != 0, buffered);
 }
 
 void TestExport::savingAnnounced_data()
