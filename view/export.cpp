@@ -431,10 +431,10 @@ private:
     int viewport[4];
 };
 
-// For the time of a vector picture, the shown blocks' faces lists hold only the triangles
-// that can show in the view: each such block draws from five list names of its own, whose
-// faces list holds those triangles and whose other lists call the block's own. GL2PS then
-// sorts and culls those alone, with the options it always gets.
+// For the time of a vector picture, the shown blocks draw only the triangles that can show
+// in the view: a block drawn from a vertex buffer from a buffer of those triangles, any other
+// from five list names of its own, whose faces list holds them and whose other lists call
+// the block's own. GL2PS then sorts and culls those alone, with the options it always gets.
 class VisibleFacesOnly
 {
 public:
@@ -509,7 +509,8 @@ private:
         std::vector<Undecided> undecided;
     };
 
-    // Gives the block a faces list of the triangles that can show; false when it keeps its own.
+    // Gives the block a buffer or a faces list of the triangles that can show; false when it
+    // keeps its own.
     bool cull(BasicClass &b, const BlockSight &seen, const DepthPyramid &depth, int function,
               double deepestFace)
     {
