@@ -11,6 +11,8 @@
 #include <QGLFramebufferObject>
 #include <QImageWriter>
 #include <QMessageBox>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -25,7 +27,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -101,17 +105,33 @@ public:
             bar->repaint();
         }
     }
-    // Shows the text again after a drawing of the window wrote its readout.
-    void again() const
-    {
-        if (bar)
-            bar->showMessage(text);
-    }
 
 private:
     QStatusBar *bar;
     QString text;
 };
+
+// Gives each shown model the viewport and matrices that its next drawing takes and keeps
+// (the current viewport and projection, its own transform), as that drawing would, without
+// drawing. Stereo models keep none.
+void takeDrawnMatrices(ModelListClass &list)
+{
+    // The view draws no models while it holds only the first entry.
+    if (list.count() <= 1)
+        return;
+    GLint viewport[4];
+    GLdouble projection[16];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    for (int i = 0; i < list.count(); ++i) {
+        ModelClass *m = list.at(i);
+        if (!m->isVisible() || m->showIn3D)
+            continue;
+        std::copy(viewport, viewport + 4, m->viewport);
+        std::copy(projection, projection + 16, m->projection);
+        std::copy(m->transform->matrix, m->transform->matrix + 16, m->modelview);
+    }
+}
 
 // What each model took from its last drawing in the window: the widget for its labels and
 // the matrices the rubber band unprojects with. A picture drawn off the screen changes them;
@@ -160,10 +180,13 @@ private:
 class DepthPyramid
 {
 public:
+    // Draws the faces of a block whose depths are wanted, or only walks over them when not.
+    using FaceDrawing = std::function<void(ModelClass &, BasicClass &, bool wanted)>;
+
     // Draws the faces of every shown, opaque block of the models into a frame of the view's
-    // size, each with the matrices it was last drawn with, and reads the depths. False when
-    // that cannot be done.
-    bool build(const QList<ModelClass *> &models, int w, int h)
+    // size with `drawFaces`, each with the matrices it was last drawn with, and reads the
+    // depths. False when that cannot be done.
+    bool build(const QList<ModelClass *> &models, int w, int h, const FaceDrawing &drawFaces)
     {
         QGLFramebufferObjectFormat format;
         format.setAttachment(QGLFramebufferObject::Depth);
@@ -195,13 +218,19 @@ public:
             glLoadMatrixd(m->modelview);
             glViewport(m->viewport[0], m->viewport[1], m->viewport[2], m->viewport[3]);
             m->forEachBlock([&](BasicClass &b) {
-                if (!m->isBlockShown(b) || b.transparent || b.listBase <= 0)
+                if (!m->isBlockShown(b) || b.transparent)
                     return;
+                const bool faces = b.facesMode != 0 && b.triangleVertexCount > 0;
+                if (b.listBase <= 0) {
+                    if (faces)
+                        drawFaces(*m, b, false);
+                    return;
+                }
                 // Offset as the faces are drawn; the selection lies on them.
                 glEnable(GL_POLYGON_OFFSET_FILL);
                 glPolygonOffset(1, 2);
-                if (b.facesMode != 0 && b.triangleVertexCount > 0)
-                    b.drawFaces();
+                if (faces)
+                    drawFaces(*m, b, true);
                 glDisable(GL_POLYGON_OFFSET_FILL);
                 if (b.selectedFaceVertexCount > 0)
                     b.drawSelectedFaces();
@@ -262,13 +291,40 @@ private:
     std::vector<Level> levels;
 };
 
-// Whether some part of a triangle can show in the view: it is not wholly out of the frame,
-// and somewhere in its box, one pixel wider on every side, nothing nearer covers it. A
-// triangle that the near or far plane cuts is kept.
+// What can be told of a triangle from its corners alone: it cannot show in the view, it is
+// kept whatever lies in front of it, or it shows unless something nearer covers it.
+enum class Sighting : unsigned char { unseen, kept, undecided };
+
+// An undecided triangle: its box, one pixel wider on every side, within the frame, and its
+// nearest and mean window depths.
+struct Undecided {
+    int x0, y0, x1, y1;
+    double nearest, mean;
+
+    // Hidden means: everywhere in its box something is nearer than its nearest corner, by
+    // more than any face is deep, so that GL2PS, which sorts by mean depth, takes whatever
+    // covers it first and culls it as well.
+    bool shows(const DepthPyramid &depth, double deepestFace) const
+    {
+        if (x0 > x1 || y0 > y1)
+            return false;
+        const double covering = depth.largestDepth(x0, y0, x1, y1) + depthMargin;
+        return covering >= nearest || covering + deepestFace >= mean;
+    }
+
+    // Well above the depth buffer's steps, far below any gap between two surfaces.
+    static constexpr double depthMargin = 1e-5;
+};
+
+// Sights the triangles of a model in a frame of w x h pixels with the matrices it was last
+// drawn with. A triangle wholly out of the frame is unseen; so is one inside the frame that
+// holds the centre of none of its pixels, as it shows in no picture of the view's size (one
+// that the frame's edge cuts stays, as what GL2PS keeps of it may hide others). A triangle
+// that the near or far plane cuts is kept.
 class TriangleSight
 {
 public:
-    TriangleSight(const DepthPyramid &depth, const ModelClass &m) : depth(depth)
+    TriangleSight(const ModelClass &m, int w, int h) : w(w), h(h)
     {
         // clip = projection x modelview, both column-major.
         for (int c = 0; c < 4; ++c)
@@ -281,9 +337,27 @@ public:
         std::copy(m.viewport, m.viewport + 4, viewport);
     }
 
-    // The triangle's window depths, smallest, largest and mean; false when the near or far
-    // plane cuts it or a corner lies behind the eye.
-    bool depths(const float *corners, double lo[3], double hi[3], double &mean) const
+    // The triangle's sighting, and what an undecided one needs; `span` takes the depth from
+    // its nearest to its farthest corner (0 when kept).
+    Sighting operator()(const float *corners, double &span, Undecided &u) const
+    {
+        double lo[3], hi[3], mean, xy[6];
+        span = 0;
+        if (!depths(corners, lo, hi, mean, xy))
+            return Sighting::kept;
+        span = hi[2] - lo[2];
+        if (hi[0] < -1 || hi[1] < -1 || lo[0] > w + 1 || lo[1] > h + 1 || !holdsPixelCentre(xy, lo, hi))
+            return Sighting::unseen;
+        u = {std::max(0, int(std::floor(lo[0])) - 1), std::max(0, int(std::floor(lo[1])) - 1),
+             std::min(w - 1, int(std::floor(hi[0])) + 1), std::min(h - 1, int(std::floor(hi[1])) + 1),
+             lo[2], mean};
+        return Sighting::undecided;
+    }
+
+private:
+    // The triangle's window coordinates, smallest and largest, its mean depth and its corners
+    // in the window; false when the near or far plane cuts it or a corner lies behind the eye.
+    bool depths(const float *corners, double lo[3], double hi[3], double &mean, double xy[6]) const
     {
         mean = 0;
         for (int a = 0; a < 3; ++a) {
@@ -303,6 +377,7 @@ public:
                                    (clip[2] / clip[3] + 1) * 0.5};
             if (!(win[2] >= 0 && win[2] <= 1))
                 return false;
+            std::copy(win, win + 2, xy + 2 * k);
             for (int a = 0; a < 3; ++a) {
                 lo[a] = std::min(lo[a], win[a]);
                 hi[a] = std::max(hi[a], win[a]);
@@ -312,48 +387,54 @@ public:
         return true;
     }
 
-    // The depth of the deepest triangle, from its nearest to its farthest corner.
-    double span(const float *corners) const
+    // Whether a pixel centre lies in the triangle of window corners `xy` or on its edges, or a
+    // little outside them; a triangle that is not wholly in the frame, has no area, or whose
+    // box holds many pixel centres is taken to hold one.
+    bool holdsPixelCentre(const double xy[6], const double lo[3], const double hi[3]) const
     {
-        double lo[3], hi[3], mean;
-        return depths(corners, lo, hi, mean) ? hi[2] - lo[2] : 0;
-    }
-
-    // Hidden means: everywhere in its box something is nearer than its nearest corner, by
-    // more than any face is deep, so that GL2PS, which sorts by mean depth, takes whatever
-    // covers it first and culls it as well.
-    bool operator()(const float *corners) const
-    {
-        double lo[3], hi[3], mean;
-        if (!depths(corners, lo, hi, mean))
+        if (lo[0] < 0 || lo[1] < 0 || hi[0] > w || hi[1] > h)
             return true;
-        const int w = depth.width(), h = depth.height();
-        if (hi[0] < -1 || hi[1] < -1 || lo[0] > w + 1 || lo[1] > h + 1)
-            return false;
-        const int x0 = std::max(0, int(std::floor(lo[0])) - 1);
-        const int y0 = std::max(0, int(std::floor(lo[1])) - 1);
-        const int x1 = std::min(w - 1, int(std::floor(hi[0])) + 1);
-        const int y1 = std::min(h - 1, int(std::floor(hi[1])) + 1);
+        const double slack = 1e-3;
+        const int x0 = int(std::ceil(lo[0] - 0.5 - slack));
+        const int y0 = int(std::ceil(lo[1] - 0.5 - slack));
+        const int x1 = int(std::floor(hi[0] - 0.5 + slack));
+        const int y1 = int(std::floor(hi[1] - 0.5 + slack));
         if (x0 > x1 || y0 > y1)
             return false;
-        const double nearest = depth.largestDepth(x0, y0, x1, y1) + depthMargin;
-        return nearest >= lo[2] || nearest + deepestFace >= mean;
+        const double area = (xy[2] - xy[0]) * (xy[5] - xy[1]) - (xy[4] - xy[0]) * (xy[3] - xy[1]);
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > 64 || area == 0)
+            return true;
+        // Each edge's distance from the centre, positive inside, for either winding.
+        double nx[3], ny[3], offset[3];
+        for (int e = 0; e < 3; ++e) {
+            const double *a = xy + 2 * e, *b = xy + 2 * ((e + 1) % 3);
+            const double length = std::hypot(b[0] - a[0], b[1] - a[1]);
+            const double turn = area > 0 ? 1 : -1;
+            nx[e] = turn * (a[1] - b[1]) / length;
+            ny[e] = turn * (b[0] - a[0]) / length;
+            offset[e] = nx[e] * a[0] + ny[e] * a[1] - slack;
+        }
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                int e = 0;
+                while (e < 3 && nx[e] * (x + 0.5) + ny[e] * (y + 0.5) >= offset[e])
+                    ++e;
+                if (e == 3)
+                    return true;
+            }
+        }
+        return false;
     }
 
-    double deepestFace = 0;
-
-private:
-    // Well above the depth buffer's steps, far below any gap between two surfaces.
-    static constexpr double depthMargin = 1e-5;
-    const DepthPyramid &depth;
+    int w, h;
     double matrix[16];
     int viewport[4];
 };
 
-// For the time of a vector picture, the shown blocks' faces lists hold only the triangles
-// that can show in the view: each such block draws from five list names of its own, whose
-// faces list holds those triangles and whose other lists call the block's own. GL2PS then
-// sorts and culls those alone, with the options it always gets.
+// For the time of a vector picture, the shown blocks draw only the triangles that can show
+// in the view: a block drawn from a vertex buffer from a buffer of those triangles, any other
+// from five list names of its own, whose faces list holds them and whose other lists call
+// the block's own. GL2PS then sorts and culls those alone, with the options it always gets.
 class VisibleFacesOnly
 {
 public:
@@ -369,39 +450,48 @@ public:
                 stereo = stereo || m->showIn3D;
             }
         }
-        DepthPyramid depth;
-        const bool culled = !stereo && !models.isEmpty()
-                            && depth.build(models, view.width(), view.height());
-        // The deepest opaque face of all, from a first walk over the triangles.
+        // One walk over the triangles sights them, keeps the deepest opaque face of all and
+        // draws the depths of those that may show: the others hold no pixel centre.
+        const int w = view.width(), h = view.height();
         double deepestFace = 0;
-        for (ModelClass *m : culled ? models : QList<ModelClass *>()) {
-            const TriangleSight sight(depth, *m);
-            const BasicClass::TriangleFilter measure = [&](const float *corners) {
-                deepestFace = std::max(deepestFace, sight.span(corners));
-                return false;
+        const DepthPyramid::FaceDrawing sightAndDraw = [&](ModelClass &m, BasicClass &b, bool wanted) {
+            const TriangleSight sight(m, w, h);
+            BlockSight &seen = sightings[&b];
+            const BasicClass::TriangleFilter look = [&](const float *corners) {
+                double span;
+                Undecided u;
+                const Sighting s = sight(corners, span, u);
+                deepestFace = std::max(deepestFace, span);
+                seen.sightings.push_back(s);
+                if (s == Sighting::undecided)
+                    seen.undecided.push_back(u);
+                return wanted && s != Sighting::unseen;
             };
-            m->forEachBlock([&](BasicClass &b) {
-                if (m->isBlockShown(b) && !b.transparent && b.facesMode != 0
-                    && b.triangleVertexCount > 0)
-                    b.drawFaceTriangles(m->drawnFunction(), &measure);
-            });
+            if (b.drawFaceTriangles(m.drawnFunction(), &look) != NO_ERROR || !wanted)
+                sightings.erase(&b);
             glDisableClientState(GL_VERTEX_ARRAY);
-        }
+        };
+        DepthPyramid depth;
+        const bool culled = !stereo && !models.isEmpty() && depth.build(models, w, h, sightAndDraw);
         for (ModelClass *m : models) {
             const int function = m->drawnFunction();
             m->forEachBlock([&](BasicClass &b) {
                 if (!m->isBlockShown(b) || b.facesMode == 0 || b.triangleVertexCount <= 0)
                     return;
-                if (!culled || b.transparent || b.listBase <= 0
-                    || !cull(*m, b, depth, function, deepestFace))
+                const auto seen = sightings.find(&b);
+                if (!culled || seen == sightings.end() || !cull(b, seen->second, depth, function, deepestFace))
                     drawnTriangles += b.triangleVertexCount / 3;
             });
         }
+        sightings.clear();
     }
     ~VisibleFacesOnly()
     {
         for (const Swap &s : swapped) {
-            glDeleteLists(GLuint(s.block->listBase), 5);
+            if (s.block->listBase != s.listBase)
+                glDeleteLists(GLuint(s.block->listBase), 5);
+            else if (QOpenGLFunctions *gl = bufferFunctions())
+                gl->glDeleteBuffers(1, &s.block->faceBuffer.name);
             s.block->listBase = s.listBase;
             s.block->faceBuffer = s.faceBuffer;
         }
@@ -413,17 +503,42 @@ public:
     long long drawnTriangles = 0;
 
 private:
-    // Gives the block a faces list of the triangles that can show; false when it keeps its own.
-    bool cull(const ModelClass &m, BasicClass &b, const DepthPyramid &depth, int function,
+    // What the walk over a block's triangles found, in their order.
+    struct BlockSight {
+        std::vector<Sighting> sightings;
+        std::vector<Undecided> undecided;
+    };
+
+    // Gives the block a buffer or a faces list of the triangles that can show; false when it
+    // keeps its own.
+    bool cull(BasicClass &b, const BlockSight &seen, const DepthPyramid &depth, int function,
               double deepestFace)
     {
-        TriangleSight sight(depth, m);
-        sight.deepestFace = deepestFace;
+        std::vector<int> shown;
+        size_t undecided = 0;
+        for (size_t t = 0; t < seen.sightings.size(); ++t) {
+            const Sighting s = seen.sightings[t];
+            if (s == Sighting::kept
+                || (s == Sighting::undecided && seen.undecided[undecided++].shows(depth, deepestFace)))
+                shown.push_back(int(t));
+        }
+        // A block drawn from a vertex buffer draws from one of the shown triangles alone.
+        BasicClass::TriangleBuffer thinned;
+        if (b.faceBuffer.name != 0 && b.faceBuffer.vertexCount == 3 * int(seen.sightings.size())
+            && thinBuffer(b.faceBuffer, shown, thinned)) {
+            swapped.push_back({&b, b.listBase, b.faceBuffer});
+            b.faceBuffer = thinned;
+            drawnTriangles += (long long)shown.size();
+            return true;
+        }
         long long kept = 0;
-        const BasicClass::TriangleFilter keep = [&](const float *corners) {
-            const bool shown = sight(corners);
-            kept += shown;
-            return shown;
+        size_t at = 0, next = 0;
+        const BasicClass::TriangleFilter keep = [&](const float *) {
+            const bool drawn = at >= seen.sightings.size() || (next < shown.size() && shown[next] == int(at));
+            next += at < seen.sightings.size() && drawn;
+            ++at;
+            kept += drawn;
+            return drawn;
         };
         const GLuint own = GLuint(b.listBase);
         const GLuint base = glGenLists(5);
@@ -450,12 +565,82 @@ private:
         return true;
     }
 
+    // The current context's buffer functions, or null.
+    static QOpenGLFunctions *bufferFunctions()
+    {
+        QOpenGLContext *context = QOpenGLContext::currentContext();
+        QOpenGLFunctions *gl = context ? context->functions() : nullptr;
+        return gl && gl->hasOpenGLFeature(QOpenGLFunctions::Buffers) ? gl : nullptr;
+    }
+
+    // A new buffer of the given triangles of `own`, in their order, its arrays laid out as
+    // the block lays out its own; false when it cannot be made.
+    static bool thinBuffer(const BasicClass::TriangleBuffer &own, const std::vector<int> &triangles,
+                           BasicClass::TriangleBuffer &thinned)
+    {
+        using MapBuffer = void *(QOPENGLF_APIENTRYP)(GLenum, GLenum);
+        using UnmapBuffer = GLboolean(QOPENGLF_APIENTRYP)(GLenum);
+        QOpenGLFunctions *gl = bufferFunctions();
+        QOpenGLContext *context = QOpenGLContext::currentContext();
+        const auto map = context ? reinterpret_cast<MapBuffer>(context->getProcAddress("glMapBuffer")) : nullptr;
+        const auto unmap = context ? reinterpret_cast<UnmapBuffer>(context->getProcAddress("glUnmapBuffer")) : nullptr;
+        if (!gl || !map || !unmap)
+            return false;
+        // Each array's offset and bytes per corner: corners, normals, texture coordinates, colours.
+        const std::pair<long long, int> arrays[] = {
+            {0, 12}, {own.normals, 12}, {own.texCoords, 4}, {own.colors, 4}};
+        const long long corners = 3 * (long long)triangles.size();
+        long long offsets[4];
+        long long bytes = 0;
+        for (int a = 0; a < 4; ++a) {
+            offsets[a] = arrays[a].first < 0 ? -1 : bytes;
+            bytes += arrays[a].first < 0 ? 0 : corners * arrays[a].second;
+        }
+        std::vector<char> packed(static_cast<size_t>(bytes));
+        gl->glBindBuffer(GL_ARRAY_BUFFER, own.name);
+        const auto *data = static_cast<const char *>(map(GL_ARRAY_BUFFER, GL_READ_ONLY));
+        if (data) {
+            for (int a = 0; a < 4; ++a) {
+                if (offsets[a] < 0)
+                    continue;
+                const size_t triangleBytes = 3 * size_t(arrays[a].second);
+                char *to = packed.data() + offsets[a];
+                for (int t : triangles) {
+                    std::memcpy(to, data + arrays[a].first + triangleBytes * size_t(t), triangleBytes);
+                    to += triangleBytes;
+                }
+            }
+            unmap(GL_ARRAY_BUFFER);
+        }
+        gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+        if (!data)
+            return false;
+        thinned = BasicClass::TriangleBuffer();
+        gl->glGenBuffers(1, &thinned.name);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, thinned.name);
+        gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), packed.data(), GL_STATIC_DRAW);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+        if (thinned.name == 0 || glGetError() != GL_NO_ERROR) {
+            gl->glDeleteBuffers(1, &thinned.name);
+            return false;
+        }
+        thinned.bytes = bytes;
+        thinned.vertexCount = int(corners);
+        thinned.normals = offsets[1];
+        thinned.texCoords = offsets[2];
+        thinned.colors = offsets[3];
+        return true;
+    }
+
+    // A block's own faces list and buffer; it draws from lists of its own or from a buffer
+    // of its own for the time of the page.
     struct Swap {
         BasicClass *block;
         int listBase;
         BasicClass::TriangleBuffer faceBuffer;
     };
     std::vector<Swap> swapped;
+    std::map<const BasicClass *, BlockSight> sightings;
 };
 
 // Room in GL2PS's feedback buffer, in floats, for everything the shown blocks draw: a
@@ -610,8 +795,7 @@ bool GLWidget::saveVectorPicture(const QString &fileName, int format)
     const QByteArray path = QFile::encodeName(fileName);
     const Announcement saving(*this, tr("Saving file"), true);
     makeCurrent();
-    paintGL();
-    saving.again();
+    takeDrawnMatrices(modelList);
     const KeptDrawingState kept(modelList);
     const GLint sort = settings.isBSPenable ? GL2PS_BSP_SORT : GL2PS_SIMPLE_SORT;
     const GLint options = settings.isBSPenable

@@ -9,6 +9,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -26,6 +27,12 @@ const QByteArray square = "OFF\n4 1 0\n-1 -1 0\n1 -1 0\n1 1 0\n-1 1 0\n4 0 1 2 3
 const QByteArray crossingSquares = "OFF\n8 2 0\n-1 -1 -0.5\n1 -1 0.5\n1 1 0.5\n-1 1 -0.5\n"
                                    "-1 -1 0.5\n1 -1 -0.5\n1 1 -0.5\n-1 1 0.5\n"
                                    "4 0 1 2 3\n4 4 5 6 7\n";
+
+// The square and, in front of it, a speck of a triangle far smaller than a pixel that holds
+// no pixel centre.
+const QByteArray squareAndSpeck = "OFF\n7 2 0\n-1 -1 0\n1 -1 0\n1 1 0\n-1 1 0\n"
+                                  "0.2 0.1 0.3\n0.20004 0.1 0.3\n0.2 0.10004 0.3\n"
+                                  "4 0 1 2 3\n3 4 5 6\n";
 
 const QColor background(83, 88, 112);
 
@@ -640,23 +647,40 @@ void TestExport::vectorPageAsBefore_data()
     QTest::addColumn<int>("format");
     QTest::addColumn<bool>("edges");
     QTest::addColumn<QByteArray>("primitive");
-    QTest::newRow("svg") << "page.svg" << int(GL2PS_SVG) << false << QByteArray("<polygon ");
+    QTest::addColumn<bool>("speck");
+    // Faces drawn from vertex buffers, as a big block's are, instead of lists.
+    QTest::addColumn<bool>("buffered");
+    const QByteArray polygon("<polygon ");
     // A triangle, or the colour that the next one takes.
-    QTest::newRow("eps") << "page.eps" << int(GL2PS_EPS) << false << QByteArray(" T| C");
-    QTest::newRow("pdf") << "page.pdf" << int(GL2PS_PDF) << false << QByteArray();
-    QTest::newRow("svg with edges") << "edges.svg" << int(GL2PS_SVG) << true << QByteArray("<polygon ");
+    const QByteArray triangle(" T| C");
+    QTest::newRow("svg") << "page.svg" << int(GL2PS_SVG) << false << polygon << false << false;
+    QTest::newRow("eps") << "page.eps" << int(GL2PS_EPS) << false << triangle << false << false;
+    QTest::newRow("pdf") << "page.pdf" << int(GL2PS_PDF) << false << QByteArray() << false << false;
+    QTest::newRow("svg with edges") << "edges.svg" << int(GL2PS_SVG) << true << polygon << false << false;
+    QTest::newRow("svg, speck") << "speck.svg" << int(GL2PS_SVG) << false << polygon << true << false;
+    QTest::newRow("eps, speck") << "speck.eps" << int(GL2PS_EPS) << false << triangle << true << false;
+    QTest::newRow("svg, buffers") << "buffers.svg" << int(GL2PS_SVG) << false << polygon << false << true;
+    QTest::newRow("eps, buffers") << "buffers.eps" << int(GL2PS_EPS) << true << triangle << false << true;
 }
 
 // A model whose triangles all cover pixels gives the page it gave when GL2PS got the whole
 // drawing, hidden faces included: the same lines in the same order, but for hidden faces
-// that GL2PS's own culling let through, and the same picture.
+// that GL2PS's own culling let through, and the same picture. A triangle that holds no pixel
+// centre is left out: it is all the page loses.
 void TestExport::vectorPageAsBefore()
 {
     QFETCH(QString, name);
     QFETCH(int, format);
     QFETCH(bool, edges);
     QFETCH(QByteArray, primitive);
-    ModelClass *m = openModel(sphereBeforeSquare(48, 24));
+    QFETCH(bool, speck);
+    QFETCH(bool, buffered);
+    const auto restore = qScopeGuard([corners = BasicClass::faceBufferCorners] {
+        BasicClass::faceBufferCorners = corners;
+    });
+    if (buffered)
+        BasicClass::faceBufferCorners = 3;
+    ModelClass *m = openModel(speck ? squareAndSpeck : sphereBeforeSquare(48, 24));
     QVERIFY(m);
     m->scale(2.0f);
     if (edges)
@@ -690,8 +714,10 @@ void TestExport::vectorPageAsBefore()
         }
         QVERIFY(dropped <= then.size() - now.size());
         QVERIFY2(dropped <= 4, qPrintable(QString::number(dropped)));
+        if (speck)
+            QVERIFY(dropped > 0);
     }
-    if (format != GL2PS_SVG) {
+    if (format != GL2PS_SVG && !speck) {
         QList<QImage> pictures;
         for (const QString &p : {path, beforePath}) {
             const QString png = p + "-rendered";
@@ -708,20 +734,24 @@ void TestExport::vectorPageAsBefore()
     // The view keeps its matrices for the rubber band and its labels.
     QCOMPARE(m->viewport[2], 800);
     QCOMPARE(m->glWidget, static_cast<QGLWidget *>(view));
+    QCOMPARE(m->meshes.front()->faceBuffer.name != 0, buffered);
 }
 
 void TestExport::savingAnnounced_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("png") << "busy.png";
-    QTest::newRow("svg") << "busy.svg";
+    QTest::addColumn<bool>("repaintsFirst");
+    QTest::newRow("png") << "busy.png" << false;
+    QTest::newRow("svg") << "busy.svg" << true;
 }
 
 // While a picture is saved the status bar says so under the wait cursor; afterwards both
-// are as they were.
+// are as they were. A long save first repaints the view that the dialog covered (its drawing
+// writes the readout), then says again what it does.
 void TestExport::savingAnnounced()
 {
     QFETCH(QString, name);
+    QFETCH(bool, repaintsFirst);
     QVERIFY(openModel(square));
     view->settings.printingQuality = 1;
     const QString shown = win->ui.statusbar->currentMessage();
@@ -732,10 +762,18 @@ void TestExport::savingAnnounced()
         const QCursor *cursor = QApplication::overrideCursor();
         seen << text + " / " + (cursor ? QString::number(cursor->shape()) : QString("none"));
     });
-    save(name);
+    answers = std::make_unique<DialogAnswerer>();
+    answers->then([&](QWidget *w) {
+        DialogAnswerer::acceptFile(qobject_cast<QFileDialog *>(w), name);
+        view->update();
+    });
+    view->save2pic();
     QVERIFY(QFile::exists(dir.filePath(name)));
-    QVERIFY2(seen.contains(QString("Saving file / %1").arg(int(Qt::WaitCursor))),
-             qPrintable(seen.join(", ")));
+    const QString saving = QString("Saving file / %1").arg(int(Qt::WaitCursor));
+    const int announced = seen.indexOf(saving);
+    QVERIFY2(announced >= 0, qPrintable(seen.join(", ")));
+    const int repainted = seen.indexOf(QString("%1 / %2").arg(shown).arg(int(Qt::WaitCursor)), announced);
+    QCOMPARE(repainted > announced && seen.indexOf(saving, repainted) > repainted, repaintsFirst);
     QCOMPARE(seen.last(), shown + " / none");
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QCOMPARE(win->ui.statusbar->currentMessage(), shown);
