@@ -206,6 +206,38 @@ void forEachFanTriangle(const HeapArray<int> *lists, const int *counts, int extr
     }
 }
 
+// Where triangle `triangle` of the fan order of a face table lies: the table of n corners,
+// the face in it and the fan step q of its triangle (c0, cq, cq+1).
+struct FanPosition {
+    int n;
+    int face;
+    int q;
+};
+
+FanPosition fanPosition(const int *counts, long long triangle)
+{
+    for (int n = 3; n < FACE_TABLE_SIZE; ++n) {
+        const long long here = static_cast<long long>(counts[n]) * (n - 2);
+        if (triangle < here)
+            return {n, int(triangle / (n - 2)), 1 + int(triangle % (n - 2))};
+        triangle -= here;
+    }
+    return {FACE_TABLE_SIZE, 0, 1};
+}
+
+// As forEachFanTriangle, for the `count` triangles from position `at` on.
+template <class F>
+void forFanTriangles(const HeapArray<int> *lists, const int *counts, int extra, FanPosition at,
+                     long long count, F &&f)
+{
+    for (int n = at.n; n < FACE_TABLE_SIZE && count > 0; ++n, at.face = 0) {
+        const int *r = lists[n].data() + size_t(at.face) * size_t(n + extra);
+        for (int face = at.face; face < counts[n] && count > 0; ++face, r += n + extra, at.q = 1)
+            for (int q = at.q; q + 1 < n && count > 0; ++q, --count)
+                f(r, n, r[0], r[q], r[q + 1]);
+    }
+}
+
 } // namespace
 
 int MeshClass::buildVisibleFaces(const QList<int> &materials)
@@ -432,27 +464,40 @@ int MeshClass::fanTriangleBatches(const TriangleBatch &draw)
     if (!fansTriangles())
         return NO_ERROR;
     const int code = catchErrors("fanTriangleBatches", [&] {
-        HeapArray<float> sums, corners, normals; // sums stay null without smoothing
+        HeapArray<float> sums; // null without smoothing
         if (smoothNormals)
             vertexNormalSums(sums);
-        const int batch = std::max(triangleBatchSize, 1);
-        allocateOrThrow(corners, size_t(batch) * 9);
-        allocateOrThrow(normals, size_t(batch) * 9);
+        const long long batch = std::max(triangleBatchSize, 1);
+        const long long total = fanTriangleCount(faceCount);
+        const long long batches = (total + batch - 1) / batch;
+        // Batches are made a round at a time, one per thread, and handed over in order.
+        const int threads = int(std::min<long long>(workerThreads(), batches));
+        std::vector<HeapArray<float>> corners(static_cast<size_t>(threads)),
+            normals(static_cast<size_t>(threads));
+        for (int part = 0; part < threads; ++part) {
+            allocateOrThrow(corners[size_t(part)], size_t(batch) * 9);
+            allocateOrThrow(normals[size_t(part)], size_t(batch) * 9);
+        }
         const double *xyz = vertices.data();
-        int inBatch = 0, first = 0;
-        forEachFanTriangle(faceList, faceCount, 3, [&](const int *, int, int c0, int c1, int c2) {
-            float *pv = corners.data() + 9 * size_t(inBatch);
-            float *pn = normals.data() + 9 * size_t(inBatch);
-            putPoint(putPoint(putPoint(pv, xyz, c0), xyz, c1), xyz, c2);
-            putCornerNormals(pn, pv, sums.data(), c0, c1, c2);
-            if (++inBatch == batch) {
-                draw(corners.data(), normals.data(), first, 3 * inBatch);
-                first += 3 * inBatch;
-                inBatch = 0;
-            }
-        });
-        if (inBatch > 0)
-            draw(corners.data(), normals.data(), first, 3 * inBatch);
+        const float *smooth = sums.data();
+        const auto count = [&](long long b) { return int(std::min(batch, total - b * batch)); };
+        for (long long round = 0; round < batches; round += threads) {
+            const int parts = int(std::min<long long>(threads, batches - round));
+            runParts(parts, [&](int part) {
+                float *pv = corners[size_t(part)].data();
+                float *pn = normals[size_t(part)].data();
+                const long long b = round + part;
+                forFanTriangles(faceList, faceCount, 3, fanPosition(faceCount, b * batch),
+                                count(b), [&](const int *, int, int c0, int c1, int c2) {
+                                    putPoint(putPoint(putPoint(pv, xyz, c0), xyz, c1), xyz, c2);
+                                    pn = putCornerNormals(pn, pv, smooth, c0, c1, c2);
+                                    pv += 9;
+                                });
+            });
+            for (int part = 0; part < parts; ++part)
+                draw(corners[size_t(part)].data(), normals[size_t(part)].data(),
+                     int(3 * (round + part) * batch), 3 * count(round + part));
+        }
         return NO_ERROR;
     });
     // Without memory for a batch no triangle is left, rather than a count nothing draws.
