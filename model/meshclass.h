@@ -50,6 +50,8 @@ public:
     // compiler allocates for a batch (some megabytes) is used again from the heap for the
     // next one.
     static int triangleBatchSize;
+    // Triangles of a batch per thread that fans them: a batch of fewer is fanned on one.
+    static int fanPartTriangles;
     // The view points now, whether shown or not (point picking reads them).
     int buildViewPoints();
     // The pick table now, and from then on with every rebuild of the triangles: element

@@ -371,24 +371,27 @@ private slots:
         QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
     }
 
-    // The batches of a block's triangles are made on several threads: whatever the batch
-    // size, and across faces of three to six corners that a batch boundary splits, they come
-    // in order, each of the batch size but the last, and together hold the corners and the
-    // flat or smooth normals the whole arrays hold.
+    // The triangles of a batch are fanned in parts on several threads: whatever the batch
+    // and part sizes, and across faces of three to six corners that a batch or part boundary
+    // splits, the batches come in order, each of the batch size but the last, and together
+    // hold the corners and the flat or smooth normals the whole arrays hold.
     void fannedBatchesFollowTheWholeArrays_data()
     {
         QTest::addColumn<bool>("smooth");
         QTest::addColumn<int>("batch");
-        QTest::newRow("flat, batches of 1") << false << 1;
-        QTest::newRow("flat, batches of 3") << false << 3;
-        QTest::newRow("flat, batches of 7") << false << 7;
-        QTest::newRow("smooth, batches of 2") << true << 2;
-        QTest::newRow("smooth, one batch") << true << 1000;
+        QTest::addColumn<int>("part");
+        QTest::newRow("flat, batches of 1") << false << 1 << 1;
+        QTest::newRow("flat, batches of 7 in parts of 1") << false << 7 << 1;
+        QTest::newRow("flat, batches of 7 in parts of 3") << false << 7 << 3;
+        QTest::newRow("flat, one batch in parts of 1") << false << 1000 << 1;
+        QTest::newRow("smooth, one batch in parts of 5") << true << 1000 << 5;
+        QTest::newRow("smooth, batches of 2 on one thread") << true << 2 << 1000;
     }
     void fannedBatchesFollowTheWholeArrays()
     {
         QFETCH(bool, smooth);
         QFETCH(int, batch);
+        QFETCH(int, part);
         // A wavy sheet of 8 x 6 vertices with polygons of 3 to 6 corners along its rows.
         MeshClass mesh;
         const int nx = 8, ny = 6;
@@ -428,7 +431,9 @@ private slots:
         std::vector<float> fannedCorners, fannedNormals;
         std::vector<std::pair<int, int>> batches;
         const int savedBatch = MeshClass::triangleBatchSize;
+        const int savedPart = MeshClass::fanPartTriangles;
         MeshClass::triangleBatchSize = batch;
+        MeshClass::fanPartTriangles = part;
         const int code = mesh.fanTriangleBatches([&](const float *v, const float *n, int first,
                                                      int count) {
             batches.emplace_back(first, count);
@@ -436,6 +441,7 @@ private slots:
             fannedNormals.insert(fannedNormals.end(), n, n + 3 * size_t(count));
         });
         MeshClass::triangleBatchSize = savedBatch;
+        MeshClass::fanPartTriangles = savedPart;
         QCOMPARE(code, 0);
         std::vector<std::pair<int, int>> expected;
         for (int first = 0; first < corners; first += 3 * batch)

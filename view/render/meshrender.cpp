@@ -299,8 +299,12 @@ int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smoot
         int lastMaterial = 0;
         unsigned char rgba[4] = {0, 0, 0, 0};
         bool haveColor = false;
-        forEachFanTriangle(faceList, faceCount, 3, [&](const int *r, int n, int c0, int c1,
-                                                       int c2) {
+        // Faces neither coloured nor textured have nothing to walk them for.
+        const auto walk = [&](auto &&f) {
+            if (byMaterial || byFunction)
+                forEachFanTriangle(faceList, faceCount, 3, f);
+        };
+        walk([&](const int *r, int n, int c0, int c1, int c2) {
             const int material = r[n], type = r[n + 1], cell = r[n + 2];
             if (byMaterial) {
                 if (!haveColor || material != lastMaterial) {
@@ -459,44 +463,40 @@ bool MeshClass::fansTriangles() const
 
 int MeshClass::triangleBatchSize = 1 << 16;
 
+int MeshClass::fanPartTriangles = 1 << 12;
+
 int MeshClass::fanTriangleBatches(const TriangleBatch &draw)
 {
     if (!fansTriangles())
         return NO_ERROR;
     const int code = catchErrors("fanTriangleBatches", [&] {
-        HeapArray<float> sums; // null without smoothing
+        HeapArray<float> sums, corners, normals; // sums stay null without smoothing
         if (smoothNormals)
             vertexNormalSums(sums);
         const long long batch = std::max(triangleBatchSize, 1);
-        const long long total = fanTriangleCount(faceCount);
-        const long long batches = (total + batch - 1) / batch;
-        // Batches are made a round at a time, one per thread, and handed over in order.
-        const int threads = int(std::min<long long>(workerThreads(), batches));
-        std::vector<HeapArray<float>> corners(static_cast<size_t>(threads)),
-            normals(static_cast<size_t>(threads));
-        for (int part = 0; part < threads; ++part) {
-            allocateOrThrow(corners[size_t(part)], size_t(batch) * 9);
-            allocateOrThrow(normals[size_t(part)], size_t(batch) * 9);
-        }
+        allocateOrThrow(corners, size_t(batch) * 9);
+        allocateOrThrow(normals, size_t(batch) * 9);
         const double *xyz = vertices.data();
         const float *smooth = sums.data();
-        const auto count = [&](long long b) { return int(std::min(batch, total - b * batch)); };
-        for (long long round = 0; round < batches; round += threads) {
-            const int parts = int(std::min<long long>(threads, batches - round));
+        const long long total = fanTriangleCount(faceCount);
+        const int threads = workerThreads();
+        for (long long first = 0; first < total; first += batch) {
+            // The batch in parts of its own on several threads.
+            const long long count = std::min(batch, total - first);
+            const int parts = int(std::clamp(count / std::max(fanPartTriangles, 1), 1LL,
+                                             static_cast<long long>(threads)));
             runParts(parts, [&](int part) {
-                float *pv = corners[size_t(part)].data();
-                float *pn = normals[size_t(part)].data();
-                const long long b = round + part;
-                forFanTriangles(faceList, faceCount, 3, fanPosition(faceCount, b * batch),
-                                count(b), [&](const int *, int, int c0, int c1, int c2) {
+                const long long from = count * part / parts, to = count * (part + 1) / parts;
+                float *pv = corners.data() + 9 * from;
+                float *pn = normals.data() + 9 * from;
+                forFanTriangles(faceList, faceCount, 3, fanPosition(faceCount, first + from),
+                                to - from, [&](const int *, int, int c0, int c1, int c2) {
                                     putPoint(putPoint(putPoint(pv, xyz, c0), xyz, c1), xyz, c2);
                                     pn = putCornerNormals(pn, pv, smooth, c0, c1, c2);
                                     pv += 9;
                                 });
             });
-            for (int part = 0; part < parts; ++part)
-                draw(corners[size_t(part)].data(), normals[size_t(part)].data(),
-                     int(3 * (round + part) * batch), 3 * count(round + part));
+            draw(corners.data(), normals.data(), int(3 * first), int(3 * count));
         }
         return NO_ERROR;
     });
