@@ -50,7 +50,8 @@ public:
     // compiler allocates for a batch (some megabytes) is used again from the heap for the
     // next one.
     static int triangleBatchSize;
-    // Triangles of a batch per thread that fans them: a batch of fewer is fanned on one.
+    // Triangles of one part of a batch, which a thread fans at a time: several threads take
+    // the parts of a batch in turn, and a batch of no more is fanned on one thread.
     static int fanPartTriangles;
     // The view points now, whether shown or not (point picking reads them).
     int buildViewPoints();

@@ -481,12 +481,12 @@ int MeshClass::fanTriangleBatches(const TriangleBatch &draw)
         const long long total = fanTriangleCount(faceCount);
         const int threads = workerThreads();
         for (long long first = 0; first < total; first += batch) {
-            // The batch in parts of its own on several threads.
+            // The batch in parts that several threads take in turn.
             const long long count = std::min(batch, total - first);
-            const int parts = int(std::clamp(count / std::max(fanPartTriangles, 1), 1LL,
-                                             static_cast<long long>(threads)));
-            runParts(parts, [&](int part) {
-                const long long from = count * part / parts, to = count * (part + 1) / parts;
+            const long long part = std::max(fanPartTriangles, 1);
+            const int parts = int((count + part - 1) / part);
+            runParts(parts, threads, [&](int p) {
+                const long long from = p * part, to = std::min(count, from + part);
                 float *pv = corners.data() + 9 * from;
                 float *pn = normals.data() + 9 * from;
                 forFanTriangles(faceList, faceCount, 3, fanPosition(faceCount, first + from),

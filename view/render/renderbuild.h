@@ -5,6 +5,7 @@
 #include "model/allocation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstddef>
 #include <system_error>
@@ -38,27 +39,29 @@ inline int workerThreads()
     return std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
 }
 
-// Runs work(part) for every part 0..parts-1, on threads of their own beside this one, and
-// returns once all are done. The work must not throw; parts no thread could be started for
-// run on this thread.
+// Runs work(part) for every part 0..parts-1 on up to `threads` threads, this one among them,
+// each taking the next part not yet taken, and returns once all are done. The work must not
+// throw; without further threads this one does every part.
 template <class Work>
-void runParts(int parts, Work work)
+void runParts(int parts, int threads, Work work)
 {
+    std::atomic<int> next{0};
+    const auto take = [&] {
+        for (int part; (part = next.fetch_add(1)) < parts;)
+            work(part);
+    };
     std::vector<std::thread> workers;
-    workers.reserve(size_t(std::max(parts - 1, 0)));
-    int started = 1;
+    const int helpers = std::clamp(std::min(threads, parts) - 1, 0, parts);
+    workers.reserve(size_t(helpers));
     try {
-        for (; started < parts; ++started)
-            workers.emplace_back(work, started);
+        while (int(workers.size()) < helpers)
+            workers.emplace_back(take);
     } catch (const std::system_error &) {
-        // No more threads: this one does what is left.
+        // No more threads: those started and this one share the parts.
     }
-    if (parts > 0)
-        work(0);
+    take();
     for (std::thread &w : workers)
         w.join();
-    for (int part = started; part < parts; ++part)
-        work(part);
 }
 
 } // namespace RenderBuild
