@@ -45,6 +45,7 @@ public:
     int restoreTriangleNormals();
     bool fansTriangles() const override;
     int fanTriangleBatches(const TriangleBatch &draw) override;
+    int fanTrianglesInto(float *corners, float *normals) override;
     // Triangles in one batch handed to the faces' list: large enough that the list's own
     // bookkeeping per batch stays small, small enough that what the GL driver's list
     // compiler allocates for a batch (some megabytes) is used again from the heap for the

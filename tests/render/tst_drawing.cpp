@@ -374,7 +374,8 @@ private slots:
     // The triangles of a batch are fanned in parts on several threads: whatever the batch
     // and part sizes, and across faces of three to six corners that a batch or part boundary
     // splits, the batches come in order, each of the batch size but the last, and together
-    // hold the corners and the flat or smooth normals the whole arrays hold.
+    // hold the corners and the flat or smooth normals the whole arrays hold; the triangles
+    // written whole in place are the same.
     void fannedBatchesFollowTheWholeArrays_data()
     {
         QTest::addColumn<bool>("smooth");
@@ -447,6 +448,14 @@ private slots:
         for (int first = 0; first < corners; first += 3 * batch)
             expected.emplace_back(first, std::min(3 * batch, corners - first));
         QCOMPARE(batches, expected);
+
+        // Written whole in place, as into a mapped vertex buffer: the same arrays.
+        std::vector<float> writtenCorners(3 * size_t(corners)), writtenNormals(3 * size_t(corners));
+        MeshClass::fanPartTriangles = part;
+        QCOMPARE(mesh.fanTrianglesInto(writtenCorners.data(), writtenNormals.data()), 0);
+        MeshClass::fanPartTriangles = savedPart;
+        QCOMPARE(writtenCorners, fannedCorners);
+        QCOMPARE(writtenNormals, fannedNormals);
 
         QCOMPARE(mesh.restoreTriangleNormals(), 0);
         const float *v = mesh.triangleVertices.data(), *n = mesh.triangleNormals.data();

@@ -463,6 +463,32 @@ bool MeshClass::fansTriangles() const
 
 int MeshClass::triangleBatchSize = 1 << 16;
 
+namespace {
+
+// Writes the corners and normals of the `count` fan triangles from triangle `first` on to
+// `corners` and `normals`, in parts of `part` triangles that several threads take in turn;
+// `smooth` holds the normalised normal sums of the vertices, or is null for flat normals.
+void fanInParts(const MeshClass &mesh, long long first, long long count, long long part,
+                float *corners, float *normals, const float *smooth)
+{
+    const double *xyz = mesh.vertices.data();
+    const int parts = int((count + part - 1) / part);
+    runParts(parts, workerThreads(), [&](int p) {
+        const long long from = p * part, to = std::min(count, from + part);
+        float *pv = corners + 9 * from;
+        float *pn = normals + 9 * from;
+        const FanPosition at = fanPosition(mesh.faceCount, first + from);
+        forFanTriangles(mesh.faceList, mesh.faceCount, 3, at, to - from,
+                        [&](const int *, int, int c0, int c1, int c2) {
+                            putPoint(putPoint(putPoint(pv, xyz, c0), xyz, c1), xyz, c2);
+                            pn = putCornerNormals(pn, pv, smooth, c0, c1, c2);
+                            pv += 9;
+                        });
+    });
+}
+
+} // namespace
+
 int MeshClass::fanPartTriangles = 1 << 12;
 
 int MeshClass::fanTriangleBatches(const TriangleBatch &draw)
@@ -476,31 +502,33 @@ int MeshClass::fanTriangleBatches(const TriangleBatch &draw)
         const long long batch = std::max(triangleBatchSize, 1);
         allocateOrThrow(corners, size_t(batch) * 9);
         allocateOrThrow(normals, size_t(batch) * 9);
-        const double *xyz = vertices.data();
-        const float *smooth = sums.data();
         const long long total = fanTriangleCount(faceCount);
-        const int threads = workerThreads();
         for (long long first = 0; first < total; first += batch) {
-            // The batch in parts that several threads take in turn.
             const long long count = std::min(batch, total - first);
-            const long long part = std::max(fanPartTriangles, 1);
-            const int parts = int((count + part - 1) / part);
-            runParts(parts, threads, [&](int p) {
-                const long long from = p * part, to = std::min(count, from + part);
-                float *pv = corners.data() + 9 * from;
-                float *pn = normals.data() + 9 * from;
-                forFanTriangles(faceList, faceCount, 3, fanPosition(faceCount, first + from),
-                                to - from, [&](const int *, int, int c0, int c1, int c2) {
-                                    putPoint(putPoint(putPoint(pv, xyz, c0), xyz, c1), xyz, c2);
-                                    pn = putCornerNormals(pn, pv, smooth, c0, c1, c2);
-                                    pv += 9;
-                                });
-            });
+            fanInParts(*this, first, count, std::max(fanPartTriangles, 1), corners.data(),
+                       normals.data(), sums.data());
             draw(corners.data(), normals.data(), int(3 * first), int(3 * count));
         }
         return NO_ERROR;
     });
     // Without memory for a batch no triangle is left, rather than a count nothing draws.
+    if (code != NO_ERROR)
+        clearTriangleArrays();
+    return code;
+}
+
+int MeshClass::fanTrianglesInto(float *corners, float *normals)
+{
+    if (!fansTriangles())
+        return NO_ERROR;
+    const int code = catchErrors("fanTrianglesInto", [&] {
+        HeapArray<float> sums;
+        if (smoothNormals)
+            vertexNormalSums(sums);
+        fanInParts(*this, 0, fanTriangleCount(faceCount), std::max(fanPartTriangles, 1),
+                   corners, normals, sums.data());
+        return NO_ERROR;
+    });
     if (code != NO_ERROR)
         clearTriangleArrays();
     return code;
