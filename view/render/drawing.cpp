@@ -128,6 +128,9 @@ bool uploadTriangles(QOpenGLFunctions *gl, BasicClass::TriangleBuffer &buffer, i
         gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size), nullptr, GL_STATIC_DRAW);
     bool ok = glGetError() == GL_NO_ERROR;
     float *mapped = ok && write ? mapArrayBuffer(normals ? 24 * n : 12 * n) : nullptr;
+    // A mapping the GL refused leaves the batches to fill the buffer, not an error.
+    while (ok && !mapped && glGetError() != GL_NO_ERROR) {
+    }
     if (mapped) {
         ok = (*write)(mapped, normals ? mapped + 3 * n : nullptr);
         ok = unmapArrayBuffer() && ok;
