@@ -327,6 +327,14 @@ void BasicClass::setAlpha(double a)
     frontFacesColor[3] = backFacesColor[3] = singleColor[3] = overrideColor[3] = float(a);
 }
 
+int BasicClass::fanTrianglesInto(float *corners, float *normals)
+{
+    return fanTriangleBatches([&](const float *v, const float *n, int first, int count) {
+        std::copy_n(v, 3 * size_t(count), corners + 3 * size_t(first));
+        std::copy_n(n, 3 * size_t(count), normals + 3 * size_t(first));
+    });
+}
+
 void BasicClass::clearSelectedFaces()
 {
     if (listBase > 0)

@@ -53,6 +53,10 @@ public:
     // Hands the triangles to `draw` batch by batch; gives a failure's code, after which no
     // triangle is left.
     virtual int fanTriangleBatches(const TriangleBatch &) { return NO_ERROR; }
+    // Writes the corners and normals of all the triangles (x, y, z each) that the batches
+    // would hand over, to `corners` and `normals` whole; gives a failure's code, as
+    // fanTriangleBatches does.
+    virtual int fanTrianglesInto(float *corners, float *normals);
     void compileLists(int funcIndex, const double *points, int pointCount, bool coloredIsolines);
     // Recompiles one list alone, as compileLists compiles it, for a change that touches
     // nothing else: the selected faces (list +3) or the isolines (list +4).

@@ -45,11 +45,15 @@ public:
     int restoreTriangleNormals();
     bool fansTriangles() const override;
     int fanTriangleBatches(const TriangleBatch &draw) override;
+    int fanTrianglesInto(float *corners, float *normals) override;
     // Triangles in one batch handed to the faces' list: large enough that the list's own
     // bookkeeping per batch stays small, small enough that what the GL driver's list
     // compiler allocates for a batch (some megabytes) is used again from the heap for the
     // next one.
     static int triangleBatchSize;
+    // Triangles of one part of a batch, which a thread fans at a time: several threads take
+    // the parts of a batch in turn, and a batch of no more is fanned on one thread.
+    static int fanPartTriangles;
     // The view points now, whether shown or not (point picking reads them).
     int buildViewPoints();
     // The pick table now, and from then on with every rebuild of the triangles: element

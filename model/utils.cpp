@@ -218,46 +218,6 @@ float tetrahedronVolume(const double *vertices, int i0, int i1, int i2, int i3)
     return float(std::fabs(det) / 6.0);
 }
 
-void vec3Subtract(float a[3], const float b[3])
-{
-    a[0] -= b[0];
-    a[1] -= b[1];
-    a[2] -= b[2];
-}
-
-void vec3Cross(float a[3], const float b[3])
-{
-    const float x = a[1] * b[2] - a[2] * b[1];
-    const float y = a[2] * b[0] - a[0] * b[2];
-    const float z = a[0] * b[1] - a[1] * b[0];
-    a[0] = x;
-    a[1] = y;
-    a[2] = z;
-}
-
-void vec3Normalize(float v[3])
-{
-    const float len = length3(v[0], v[1], v[2]);
-    if (len < 1e-10f)
-        return;
-    const float k = 1.0f / len;
-    v[0] *= k;
-    v[1] *= k;
-    v[2] *= k;
-}
-
-void triangleNormal(const float p0[3], const float p1[3], const float p2[3], float out[3])
-{
-    float e[3] = {p2[0], p2[1], p2[2]};
-    vec3Subtract(e, p0);
-    out[0] = p1[0];
-    out[1] = p1[1];
-    out[2] = p1[2];
-    vec3Subtract(out, p0);
-    vec3Cross(out, e);
-    vec3Normalize(out);
-}
-
 void triangleNormalD(const double p0[3], const double p1[3], const double p2[3], float out[3])
 {
     const float a[3] = {float(p0[0]), float(p0[1]), float(p0[2])};

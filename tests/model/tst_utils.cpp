@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 Q_DECLARE_METATYPE(QVector<int>)
 
@@ -232,6 +233,47 @@ private slots:
         const double same[3] = {1, 1, 1};
         triangleNormalD(same, same, same, n);
         QVERIFY(close3(n[0], n[1], n[2], 0, 0, 0));
+    }
+
+    // A triangle's normal is the cross product of its sides from the first corner, each step
+    // rounded to float, scaled by the float reciprocal of its length, or left unscaled below
+    // a length of 1e-10: bit for bit, on triangles of every size down to degenerate ones.
+    void triangleNormalRoundsEveryStep_data()
+    {
+        QTest::addColumn<float>("scale");
+        QTest::newRow("unit") << 1.0f;
+        QTest::newRow("large") << 1e4f;
+        QTest::newRow("small") << 1e-4f;
+        QTest::newRow("near degenerate") << 1e-9f;
+    }
+    void triangleNormalRoundsEveryStep()
+    {
+        QFETCH(float, scale);
+        unsigned seed = 12345;
+        const auto next = [&] {
+            seed = seed * 1664525u + 1013904223u;
+            return (float(seed >> 8) / float(1 << 24) - 0.5f) * scale;
+        };
+        for (int t = 0; t < 1000; ++t) {
+            float p[9];
+            for (float &c : p)
+                c = next() + 1.0f * (t % 3);
+            volatile float a[3] = {p[3] - p[0], p[4] - p[1], p[5] - p[2]};
+            volatile float b[3] = {p[6] - p[0], p[7] - p[1], p[8] - p[2]};
+            volatile float c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                                   a[0] * b[1] - a[1] * b[0]};
+            volatile float squares = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
+            const float len = std::sqrt(float(squares));
+            float expected[3] = {c[0], c[1], c[2]};
+            if (!(len < 1e-10f)) {
+                const float k = 1.0f / len;
+                for (float &e : expected)
+                    e *= k;
+            }
+            float n[3];
+            triangleNormal(p, p + 3, p + 6, n);
+            QVERIFY2(std::memcmp(n, expected, sizeof n) == 0, qPrintable(QString::number(t)));
+        }
     }
 
     void plane()

@@ -371,6 +371,98 @@ private slots:
         QCOMPARE(glGetError(), GLenum(GL_NO_ERROR));
     }
 
+    // The triangles of a batch are fanned in parts on several threads: whatever the batch
+    // and part sizes, and across faces of three to six corners that a batch or part boundary
+    // splits, the batches come in order, each of the batch size but the last, and together
+    // hold the corners and the flat or smooth normals the whole arrays hold; the triangles
+    // written whole in place are the same.
+    void fannedBatchesFollowTheWholeArrays_data()
+    {
+        QTest::addColumn<bool>("smooth");
+        QTest::addColumn<int>("batch");
+        QTest::addColumn<int>("part");
+        QTest::newRow("flat, batches of 1") << false << 1 << 1;
+        QTest::newRow("flat, batches of 7 in parts of 1") << false << 7 << 1;
+        QTest::newRow("flat, batches of 7 in parts of 3") << false << 7 << 3;
+        QTest::newRow("flat, one batch in parts of 1") << false << 1000 << 1;
+        QTest::newRow("smooth, one batch in parts of 5") << true << 1000 << 5;
+        QTest::newRow("smooth, batches of 2 on one thread") << true << 2 << 1000;
+    }
+    void fannedBatchesFollowTheWholeArrays()
+    {
+        QFETCH(bool, smooth);
+        QFETCH(int, batch);
+        QFETCH(int, part);
+        // A wavy sheet of 8 x 6 vertices with polygons of 3 to 6 corners along its rows.
+        MeshClass mesh;
+        const int nx = 8, ny = 6;
+        HeapArray<double> xyz;
+        QVERIFY(xyz.allocate(size_t(3 * nx * ny)));
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                double *p = xyz.data() + 3 * size_t(i + nx * j);
+                p[0] = i;
+                p[1] = j;
+                p[2] = 0.3 * std::sin(1.7 * i) * std::cos(1.3 * j);
+            }
+        mesh.CountOfVertices = nx * ny;
+        mesh.vertices = std::move(xyz);
+        QVERIFY(mesh.cellVertices.allocate(CELL_TYPE_COUNT));
+        for (int n = 3; n <= 6; ++n) {
+            // Polygons of n corners between rows n - 3 and n - 2: the upper part of their
+            // corners along the lower row, the rest back along the row above.
+            std::vector<int> corners;
+            const int j = n - 3, low = (n + 1) / 2, high = n - low;
+            for (int i = 0; i + low <= nx; i += low - 1) {
+                for (int c = 0; c < low; ++c)
+                    corners.push_back(i + c + nx * j);
+                for (int c = high - 1; c >= 0; --c)
+                    corners.push_back(i + c + nx * (j + 1));
+            }
+            mesh.cellVertices[n].assign(corners.data(), corners.size());
+            mesh.cellCount[n] = int(corners.size()) / n;
+        }
+        QCOMPARE(mesh.prepareData(), 0);
+        QCOMPARE(mesh.buildVisibleFaces({}), 0);
+        QCOMPARE(mesh.buildFaceBuffers(0, 0, 0, smooth, 0), 0);
+        QVERIFY(mesh.fansTriangles());
+        const int corners = mesh.triangleVertexCount;
+        QVERIFY(corners >= 3 * 40);
+
+        std::vector<float> fannedCorners, fannedNormals;
+        std::vector<std::pair<int, int>> batches;
+        const int savedBatch = MeshClass::triangleBatchSize;
+        const int savedPart = MeshClass::fanPartTriangles;
+        MeshClass::triangleBatchSize = batch;
+        MeshClass::fanPartTriangles = part;
+        const int code = mesh.fanTriangleBatches([&](const float *v, const float *n, int first,
+                                                     int count) {
+            batches.emplace_back(first, count);
+            fannedCorners.insert(fannedCorners.end(), v, v + 3 * size_t(count));
+            fannedNormals.insert(fannedNormals.end(), n, n + 3 * size_t(count));
+        });
+        MeshClass::triangleBatchSize = savedBatch;
+        MeshClass::fanPartTriangles = savedPart;
+        QCOMPARE(code, 0);
+        std::vector<std::pair<int, int>> expected;
+        for (int first = 0; first < corners; first += 3 * batch)
+            expected.emplace_back(first, std::min(3 * batch, corners - first));
+        QCOMPARE(batches, expected);
+
+        // Written whole in place, as into a mapped vertex buffer: the same arrays.
+        std::vector<float> writtenCorners(3 * size_t(corners)), writtenNormals(3 * size_t(corners));
+        MeshClass::fanPartTriangles = part;
+        QCOMPARE(mesh.fanTrianglesInto(writtenCorners.data(), writtenNormals.data()), 0);
+        MeshClass::fanPartTriangles = savedPart;
+        QCOMPARE(writtenCorners, fannedCorners);
+        QCOMPARE(writtenNormals, fannedNormals);
+
+        QCOMPARE(mesh.restoreTriangleNormals(), 0);
+        const float *v = mesh.triangleVertices.data(), *n = mesh.triangleNormals.data();
+        QCOMPARE(fannedCorners, std::vector<float>(v, v + 3 * size_t(corners)));
+        QCOMPARE(fannedNormals, std::vector<float>(n, n + 3 * size_t(corners)));
+    }
+
     // Big blocks draw their faces and their selection from vertex buffers instead of lists
     // +2 and +3: in every colouring the same corners, normals' light, colours and texture
     // coordinates reach the pipeline, and the same pixels the screen.

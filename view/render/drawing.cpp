@@ -10,7 +10,9 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -61,14 +63,40 @@ QOpenGLFunctions *bufferFunctions()
 // Receives the triangles' corners (and normals) batch by batch, as the faces' list does.
 using CornerBatch = BasicClass::TriangleBatch;
 
+// Writes all the corners, and the normals when they are kept (else null), in place.
+using CornerWriter = std::function<bool(float *corners, float *normals)>;
+
+// The GL's own memory of the first `bytes` of the bound array buffer, to write into, or null
+// where the GL does not map buffers.
+float *mapArrayBuffer(long long bytes)
+{
+    using Map = void *(QOPENGLF_APIENTRYP)(GLenum, GLintptr, GLsizeiptr, GLbitfield);
+    QOpenGLContext *context = QOpenGLContext::currentContext();
+    const auto map = context ? reinterpret_cast<Map>(context->getProcAddress("glMapBufferRange"))
+                             : nullptr;
+    constexpr GLbitfield write = 0x0002; // GL_MAP_WRITE_BIT
+    return map ? static_cast<float *>(map(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), write)) : nullptr;
+}
+
+// Ends the mapping of the bound array buffer; false when its contents were lost meanwhile.
+bool unmapArrayBuffer()
+{
+    using Unmap = GLboolean(QOPENGLF_APIENTRYP)(GLenum);
+    const auto unmap = reinterpret_cast<Unmap>(
+        QOpenGLContext::currentContext()->getProcAddress("glUnmapBuffer"));
+    return unmap && unmap(GL_ARRAY_BUFFER) == GL_TRUE;
+}
+
 // Fills the vertex buffer with `count` corners handed over by `fill`, with normals when
-// `normals`, and the texture coordinates and colours given (null when not drawn). The
-// buffer's storage is kept when it holds the arrays and is not more than twice their size, so
-// that a rebuild of the same faces takes no fresh memory. False, with no buffer left, when the
-// GL has no room for it or `fill` fails.
+// `normals`, and the texture coordinates and colours given (null when not drawn). Where the
+// GL maps the buffer, `write` (when given) writes the corners and normals straight into it
+// instead. The buffer's storage is kept when it holds the arrays and is not more than twice
+// their size, so that a rebuild of the same faces takes no fresh memory. False, with no
+// buffer left, when the GL has no room for it or `fill` or `write` fails.
 template <class Fill>
 bool uploadTriangles(QOpenGLFunctions *gl, BasicClass::TriangleBuffer &buffer, int count,
-                     bool normals, const float *texCoords, const unsigned char *colors, Fill fill)
+                     bool normals, const float *texCoords, const unsigned char *colors, Fill fill,
+                     const CornerWriter *write = nullptr)
 {
     const long long n = count;
     BasicClass::TriangleBuffer layout;
@@ -99,8 +127,17 @@ bool uploadTriangles(QOpenGLFunctions *gl, BasicClass::TriangleBuffer &buffer, i
     if (!reuse)
         gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size), nullptr, GL_STATIC_DRAW);
     bool ok = glGetError() == GL_NO_ERROR;
+    float *mapped = ok && write ? mapArrayBuffer(normals ? 24 * n : 12 * n) : nullptr;
+    // A mapping the GL refused leaves the batches to fill the buffer, not an error.
+    while (ok && !mapped && glGetError() != GL_NO_ERROR) {
+    }
+    if (mapped) {
+        ok = (*write)(mapped, normals ? mapped + 3 * n : nullptr);
+        ok = unmapArrayBuffer() && ok;
+    }
     if (ok) {
-        ok = fill([&](const float *corners, const float *cornerNormals, int first, int corners3) {
+        ok = mapped || fill([&](const float *corners, const float *cornerNormals, int first,
+                                int corners3) {
             gl->glBufferSubData(GL_ARRAY_BUFFER, GLintptr(12 * qint64(first)),
                                 GLsizeiptr(12 * qint64(corners3)), corners);
             if (normals && cornerNormals)
@@ -286,11 +323,21 @@ void BasicClass::compileLists(int funcIndex, const double *points, int pointCoun
                 triangleVertexCount);
             return true;
         };
+        // Where the buffer can be written in place, all of them at once.
+        const CornerWriter write = [&](float *corners, float *cornerNormals) {
+            if (fanned)
+                return fanTrianglesInto(corners, cornerNormals) == NO_ERROR;
+            std::copy_n(triangleVertices.data(), 3 * size_t(triangleVertexCount), corners);
+            if (cornerNormals)
+                std::copy_n(triangleNormals.data(), 3 * size_t(triangleVertexCount),
+                            cornerNormals);
+            return true;
+        };
         bool buffered = false;
         if (gl) {
             buffered = uploadTriangles(gl, faceBuffer, triangleVertexCount, normals,
                                        texture ? texCoords.data() : nullptr,
-                                       colors ? vertexColors.data() : nullptr, fill);
+                                       colors ? vertexColors.data() : nullptr, fill, &write);
             // Batches that could not be made leave no triangle to compile either.
             if (!buffered && fanned && !fansTriangles())
                 buffered = true;

@@ -206,6 +206,38 @@ void forEachFanTriangle(const HeapArray<int> *lists, const int *counts, int extr
     }
 }
 
+// Where triangle `triangle` of the fan order of a face table lies: the table of n corners,
+// the face in it and the fan step q of its triangle (c0, cq, cq+1).
+struct FanPosition {
+    int n;
+    int face;
+    int q;
+};
+
+FanPosition fanPosition(const int *counts, long long triangle)
+{
+    for (int n = 3; n < FACE_TABLE_SIZE; ++n) {
+        const long long here = static_cast<long long>(counts[n]) * (n - 2);
+        if (triangle < here)
+            return {n, int(triangle / (n - 2)), 1 + int(triangle % (n - 2))};
+        triangle -= here;
+    }
+    return {FACE_TABLE_SIZE, 0, 1};
+}
+
+// As forEachFanTriangle, for the `count` triangles from position `at` on.
+template <class F>
+void forFanTriangles(const HeapArray<int> *lists, const int *counts, int extra, FanPosition at,
+                     long long count, F &&f)
+{
+    for (int n = at.n; n < FACE_TABLE_SIZE && count > 0; ++n, at.face = 0) {
+        const int *r = lists[n].data() + size_t(at.face) * size_t(n + extra);
+        for (int face = at.face; face < counts[n] && count > 0; ++face, r += n + extra, at.q = 1)
+            for (int q = at.q; q + 1 < n && count > 0; ++q, --count)
+                f(r, n, r[0], r[q], r[q + 1]);
+    }
+}
+
 } // namespace
 
 int MeshClass::buildVisibleFaces(const QList<int> &materials)
@@ -267,8 +299,12 @@ int MeshClass::buildFaceBuffers(int function, float fmin, float fmax, bool smoot
         int lastMaterial = 0;
         unsigned char rgba[4] = {0, 0, 0, 0};
         bool haveColor = false;
-        forEachFanTriangle(faceList, faceCount, 3, [&](const int *r, int n, int c0, int c1,
-                                                       int c2) {
+        // Faces neither coloured nor textured have nothing to walk them for.
+        const auto walk = [&](auto &&f) {
+            if (byMaterial || byFunction)
+                forEachFanTriangle(faceList, faceCount, 3, f);
+        };
+        walk([&](const int *r, int n, int c0, int c1, int c2) {
             const int material = r[n], type = r[n + 1], cell = r[n + 2];
             if (byMaterial) {
                 if (!haveColor || material != lastMaterial) {
@@ -427,6 +463,34 @@ bool MeshClass::fansTriangles() const
 
 int MeshClass::triangleBatchSize = 1 << 16;
 
+namespace {
+
+// Writes the corners and normals of the `count` fan triangles from triangle `first` on to
+// `corners` and `normals`, in parts of `part` triangles that several threads take in turn;
+// `smooth` holds the normalised normal sums of the vertices, or is null for flat normals.
+void fanInParts(const MeshClass &mesh, long long first, long long count, long long part,
+                float *corners, float *normals, const float *smooth)
+{
+    const double *xyz = mesh.vertices.data();
+    const int parts = int((count + part - 1) / part);
+    runParts(parts, workerThreads(), [&](int p) {
+        const long long from = p * part, to = std::min(count, from + part);
+        float *pv = corners + 9 * from;
+        float *pn = normals + 9 * from;
+        const FanPosition at = fanPosition(mesh.faceCount, first + from);
+        forFanTriangles(mesh.faceList, mesh.faceCount, 3, at, to - from,
+                        [&](const int *, int, int c0, int c1, int c2) {
+                            putPoint(putPoint(putPoint(pv, xyz, c0), xyz, c1), xyz, c2);
+                            pn = putCornerNormals(pn, pv, smooth, c0, c1, c2);
+                            pv += 9;
+                        });
+    });
+}
+
+} // namespace
+
+int MeshClass::fanPartTriangles = 1 << 12;
+
 int MeshClass::fanTriangleBatches(const TriangleBatch &draw)
 {
     if (!fansTriangles())
@@ -435,27 +499,36 @@ int MeshClass::fanTriangleBatches(const TriangleBatch &draw)
         HeapArray<float> sums, corners, normals; // sums stay null without smoothing
         if (smoothNormals)
             vertexNormalSums(sums);
-        const int batch = std::max(triangleBatchSize, 1);
+        const long long batch = std::max(triangleBatchSize, 1);
         allocateOrThrow(corners, size_t(batch) * 9);
         allocateOrThrow(normals, size_t(batch) * 9);
-        const double *xyz = vertices.data();
-        int inBatch = 0, first = 0;
-        forEachFanTriangle(faceList, faceCount, 3, [&](const int *, int, int c0, int c1, int c2) {
-            float *pv = corners.data() + 9 * size_t(inBatch);
-            float *pn = normals.data() + 9 * size_t(inBatch);
-            putPoint(putPoint(putPoint(pv, xyz, c0), xyz, c1), xyz, c2);
-            putCornerNormals(pn, pv, sums.data(), c0, c1, c2);
-            if (++inBatch == batch) {
-                draw(corners.data(), normals.data(), first, 3 * inBatch);
-                first += 3 * inBatch;
-                inBatch = 0;
-            }
-        });
-        if (inBatch > 0)
-            draw(corners.data(), normals.data(), first, 3 * inBatch);
+        const long long total = fanTriangleCount(faceCount);
+        for (long long first = 0; first < total; first += batch) {
+            const long long count = std::min(batch, total - first);
+            fanInParts(*this, first, count, std::max(fanPartTriangles, 1), corners.data(),
+                       normals.data(), sums.data());
+            draw(corners.data(), normals.data(), int(3 * first), int(3 * count));
+        }
         return NO_ERROR;
     });
     // Without memory for a batch no triangle is left, rather than a count nothing draws.
+    if (code != NO_ERROR)
+        clearTriangleArrays();
+    return code;
+}
+
+int MeshClass::fanTrianglesInto(float *corners, float *normals)
+{
+    if (!fansTriangles())
+        return NO_ERROR;
+    const int code = catchErrors("fanTrianglesInto", [&] {
+        HeapArray<float> sums;
+        if (smoothNormals)
+            vertexNormalSums(sums);
+        fanInParts(*this, 0, fanTriangleCount(faceCount), std::max(fanPartTriangles, 1),
+                   corners, normals, sums.data());
+        return NO_ERROR;
+    });
     if (code != NO_ERROR)
         clearTriangleArrays();
     return code;
