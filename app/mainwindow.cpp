@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QDir>
 #include <QDockWidget>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
@@ -73,6 +74,17 @@ void Vistrel::resizeEvent(QResizeEvent *event)
 
 void Vistrel::resizeSlot()
 {
+    relayoutView();
+}
+
+// While panels are closed and made again, the view keeps its place until they are all there:
+// each move of the view on the way would draw it again when the display exposes it.
+void Vistrel::relayoutView()
+{
+    if (dockFitHolds > 0) {
+        layoutHeld = true;
+        return;
+    }
     ui.layoutView(this);
 }
 
@@ -183,7 +195,7 @@ void Vistrel::undockPanel(QDockWidget *panel)
     panel->hide();
     panel->deleteLater();
     fitDockAreas();
-    ui.layoutView(this);
+    relayoutView();
 }
 
 // --- sharing a dock area ---
@@ -290,19 +302,31 @@ void Vistrel::fitDockAreas()
     QTimer::singleShot(0, this, &Vistrel::tuneTabBars);
 }
 
+// The window's layout rests too, so that the view does not shrink and grow back on the way:
+// the display would expose it and it would draw again.
 Vistrel::DockFitBatch::DockFitBatch(Vistrel *window)
     : window(window)
 {
-    if (window)
-        ++window->dockFitHolds;
+    if (window && window->dockFitHolds++ == 0 && window->layout())
+        window->layout()->setEnabled(false);
 }
 
 Vistrel::DockFitBatch::~DockFitBatch()
 {
-    if (!window || --window->dockFitHolds > 0 || !window->dockFitHeld)
+    if (!window || --window->dockFitHolds > 0)
         return;
-    window->dockFitHeld = false;
-    window->fitDockAreas();
+    if (window->layout()) {
+        window->layout()->setEnabled(true);
+        window->layout()->activate();
+    }
+    if (window->dockFitHeld) {
+        window->dockFitHeld = false;
+        window->fitDockAreas();
+    }
+    if (window->layoutHeld) {
+        window->layoutHeld = false;
+        window->ui.layoutView(window);
+    }
 }
 
 // The tab bars of the groups show whole names, scrolled when they are too many to fit, and

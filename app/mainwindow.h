@@ -62,8 +62,8 @@ public:
     QString prevLastFile;
     Ui::MainWindow ui;
 
-    // While one lives, closing and creating panels fits the dock areas once, when it ends,
-    // instead of after every panel.
+    // While one lives, closing and creating panels fits the dock areas and the view once, when
+    // it ends, instead of after every panel.
     class DockFitBatch
     {
     public:
@@ -115,6 +115,8 @@ private:
     void fitDockAreas();
     void fitDockArea(Qt::DockWidgetArea area);
     void scheduleDockFit();
+    // Fits the view between the docked panels.
+    void relayoutView();
     // The kind of panel shown last comes to the front of its tab group.
     void bringToFront(const QString &kind);
     void panelTabClicked(int index);
@@ -128,4 +130,5 @@ private:
     bool dockFitPending = false;
     int dockFitHolds = 0;
     bool dockFitHeld = false;
+    bool layoutHeld = false;
 };

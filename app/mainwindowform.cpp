@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QDockWidget>
 #include <QIcon>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -446,9 +447,16 @@ void MainWindow::layoutView(Vistrel *window)
     const int menuHeight = menubar->isEnabled() ? menubar->height() : 0;
     const int toolHeight = toolBar->isEnabled() ? toolBar->height() : 0;
     const int statusHeight = statusbar->isEnabled() ? statusbar->height() : 0;
-    centralwidget->setGeometry(left, menuHeight + toolHeight, window->width() - left - right,
-                               window->height() - menuHeight - toolHeight - statusHeight - top - bottom);
-    viewwidget->setGeometry(0, 0, centralwidget->width(), centralwidget->height());
+    const QRect central(left, menuHeight + toolHeight, window->width() - left - right,
+                        window->height() - menuHeight - toolHeight - statusHeight - top - bottom);
+    // The window's own layout places its central widget between the docks and their
+    // separators, and puts it back there whenever it runs: it places it now, since moving it
+    // elsewhere first would make the display expose the view, which would draw itself again.
+    if (window->centralWidget() == centralwidget && window->layout())
+        window->layout()->activate();
+    else
+        centralwidget->setGeometry(central);
+    viewwidget->setGeometry(0, 0, central.width(), central.height());
     glWidget->setGeometry(0, 0, viewwidget->width(), viewwidget->height());
     glWidget->reshape();
 }

@@ -30,6 +30,7 @@ private slots:
     void onlySceneLeavesProjection();
     void backgroundFromSettings();
     void pickedPointInStatus();
+    void refreshKeepsTheFrame();
 };
 
 void TestView::lightsMenu()
@@ -170,6 +171,25 @@ void TestView::pickedPointInStatus()
     m->pickElement = 5;
     view->updateGL();
     QCOMPARE(win->ui.statusbar->currentMessage(), QStringLiteral("X in [0;0]; Y in [0;0]; Z in [0;0]"));
+}
+
+// A refresh that brings back the same panels leaves the view where it was, so the display
+// has nothing to expose and the view is not drawn again.
+void TestView::refreshKeepsTheFrame()
+{
+    auto win = showWindow();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    addModel(view, QStringLiteral("m"));
+    QTest::qWait(100);
+    const QRect central = win->ui.centralwidget->geometry();
+    const QRect placed = view->geometry();
+    const int frames = view->framesDrawn;
+    view->updateInterface();
+    QTest::qWait(100);
+    QCOMPARE(win->ui.centralwidget->geometry(), central);
+    QCOMPARE(view->geometry(), placed);
+    QCOMPARE(view->framesDrawn, frames);
 }
 
 QTEST_MAIN(TestView)
