@@ -1,6 +1,7 @@
 #include "model/gridclass.h"
 #include "model/meshclass.h"
 #include "model/modelclass.h"
+#include "model/parallelwork.h"
 #include "model/sharedfaces.h"
 #include "model/utils.h"
 #include "model/volumefaces.h"
@@ -9,11 +10,13 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,71 +57,118 @@ QString idsText(const int *ids, int count)
     return texts.join(QLatin1Char(' '));
 }
 
+// A stretch of cells of one volume shape whose faces one thread collects, with the number
+// of faces of each kind it gives and, once counted, where they go.
+struct FaceChunk {
+    const VolumeShape *shape;
+    int first, end;
+    size_t triangles, quads, quadTriangles;
+};
+
+constexpr int CELLS_PER_CHUNK = 1 << 14;
+
+// Calls triangle(t) for the non-degenerate triangles of the cells of `chunk`, quad(q) for
+// their non-degenerate quadrilaterals and quadTriangle(t) for the triangles that degenerate
+// quadrilaterals turn into, each kind in the order of the cells and faces.
+template <class Triangle, class Quad, class QuadTriangle>
+void collectFaces(const FaceChunk &chunk, const int *cells, const Triangle &triangle,
+                  const Quad &quad, const QuadTriangle &quadTriangle)
+{
+    const VolumeShape &faces = *chunk.shape;
+    const int nodes = nodesOf(faces.type);
+    for (int c = chunk.first; c < chunk.end; ++c) {
+        const int *h = cells + size_t(c) * nodes;
+        for (int f = 0; f < faces.triangleCount; ++f) {
+            const int *p = faces.triangles[f];
+            const TriangleRecord t = {{h[p[0]], h[p[1]], h[p[2]]}};
+            // Degenerate triangles are dropped.
+            if (t.v[0] != t.v[1] && t.v[1] != t.v[2] && t.v[2] != t.v[0])
+                triangle(t);
+        }
+        for (int f = 0; f < faces.quadCount; ++f) {
+            const int *p = faces.quads[f];
+            const QuadRecord q = {{h[p[0]], h[p[1]], h[p[2]], h[p[3]]}};
+            const int *v = q.v;
+            int equalPairs = 0;
+            for (int a = 0; a < 4; ++a)
+                for (int b = a + 1; b < 4; ++b)
+                    equalPairs += v[a] == v[b];
+            if (equalPairs == 0) {
+                quad(q);
+                continue;
+            }
+            // A quadrilateral with one pair of equal neighbours becomes a triangle; one with
+            // equal opposite corners or more than one equality is dropped.
+            if (equalPairs != 1 || v[0] == v[2] || v[1] == v[3])
+                continue;
+            // The corner that repeats its predecessor (or c3 when c3 = c0) is left out.
+            const int skip = v[0] == v[1] ? 1 : v[1] == v[2] ? 2 : v[2] == v[3] ? 3 : 0;
+            TriangleRecord tri = {{0, 0, 0}};
+            for (int n = 0, out = 0; n < 4; ++n)
+                if (n != skip)
+                    tri.v[out++] = v[n];
+            quadTriangle(tri);
+        }
+    }
+}
+
 } // namespace
 
 MeshClass *MeshClass::createSurface() const
 {
-    size_t triangleTotal = 0, quadTotal = 0;
-    for (const VolumeShape &faces : volumeShapes) {
-        triangleTotal += size_t(faces.triangleCount) * std::max(cellCount[faces.type], 0);
-        quadTotal += size_t(faces.quadCount) * std::max(cellCount[faces.type], 0);
-    }
-    // Degenerate quadrilaterals may turn into triangles.
-    HeapArray<TriangleRecord> triangles;
-    HeapArray<QuadRecord> quads;
-    if (!triangles.allocate(triangleTotal + quadTotal) || !quads.allocate(quadTotal))
-        return nullptr;
-    size_t triangleCount = 0, quadCount = 0;
+    return createSurface(0);
+}
+
+MeshClass *MeshClass::createSurface(int threads) const
+{
+    // The faces of the volume cells, chunk by chunk: first the triangles the cells have,
+    // then those of their degenerate quadrilaterals; the quadrilaterals apart.
+    std::vector<FaceChunk> chunks;
     for (const VolumeShape &faces : volumeShapes) {
         const int t = faces.type;
         if (cellCount[t] <= 0 || !cellVertices || !cellVertices[t])
             continue;
-        const int nodes = nodesOf(t);
-        for (int c = 0; c < cellCount[t]; ++c) {
-            const int *h = cellVertices[t].data() + size_t(c) * nodes;
-            for (int f = 0; f < faces.triangleCount; ++f) {
-                const int *p = faces.triangles[f];
-                triangles[triangleCount++] = {{h[p[0]], h[p[1]], h[p[2]]}};
-            }
-            for (int f = 0; f < faces.quadCount; ++f) {
-                const int *p = faces.quads[f];
-                quads[quadCount++] = {{h[p[0]], h[p[1]], h[p[2]], h[p[3]]}};
-            }
+        for (int c = 0; c < cellCount[t]; c = chunks.back().end) {
+            const int end = cellCount[t] - c > CELLS_PER_CHUNK ? c + CELLS_PER_CHUNK : cellCount[t];
+            chunks.push_back({&faces, c, end, 0, 0, 0});
         }
     }
-
-    // Drop degenerate triangles.
-    size_t keptTriangles = 0;
-    for (size_t r = 0; r < triangleCount; ++r) {
-        const int *v = triangles[r].v;
-        if (v[0] != v[1] && v[1] != v[2] && v[2] != v[0])
-            triangles[keptTriangles++] = triangles[r];
+    const int workers = threadsFor(chunks.size(), 2, threads);
+    const auto eachChunk = [&](const auto &work) {
+        std::atomic<size_t> next{0};
+        runThreads(workers, [&](int) {
+            for (size_t n; (n = next++) < chunks.size();)
+                work(chunks[n]);
+        });
+    };
+    const auto cellsOf = [this](const FaceChunk &chunk) {
+        return cellVertices[chunk.shape->type].data();
+    };
+    eachChunk([&](FaceChunk &chunk) {
+        collectFaces(chunk, cellsOf(chunk), [&](const TriangleRecord &) { ++chunk.triangles; },
+                     [&](const QuadRecord &) { ++chunk.quads; },
+                     [&](const TriangleRecord &) { ++chunk.quadTriangles; });
+    });
+    size_t triangleCount = 0, quadCount = 0, quadTriangleCount = 0;
+    for (FaceChunk &chunk : chunks) {
+        triangleCount += std::exchange(chunk.triangles, triangleCount);
+        quadCount += std::exchange(chunk.quads, quadCount);
+        quadTriangleCount += std::exchange(chunk.quadTriangles, quadTriangleCount);
     }
-    triangleCount = keptTriangles;
-    // A quadrilateral with one pair of equal neighbours becomes a triangle; one with equal
-    // opposite corners or more than one equality is dropped.
-    size_t keptQuads = 0;
-    for (size_t r = 0; r < quadCount; ++r) {
-        const int *v = quads[r].v;
-        int equalPairs = 0;
-        for (int a = 0; a < 4; ++a)
-            for (int b = a + 1; b < 4; ++b)
-                equalPairs += v[a] == v[b];
-        if (equalPairs == 0) {
-            quads[keptQuads++] = quads[r];
-            continue;
-        }
-        if (equalPairs != 1 || v[0] == v[2] || v[1] == v[3])
-            continue;
-        // The corner that repeats its predecessor (or c3 when c3 = c0) is left out.
-        const int skip = v[0] == v[1] ? 1 : v[1] == v[2] ? 2 : v[2] == v[3] ? 3 : 0;
-        TriangleRecord tri = {{0, 0, 0}};
-        for (int n = 0, out = 0; n < 4; ++n)
-            if (n != skip)
-                tri.v[out++] = v[n];
-        triangles[triangleCount++] = tri;
-    }
-    quadCount = keptQuads;
+    HeapArray<TriangleRecord> triangles;
+    HeapArray<QuadRecord> quads;
+    if (!triangles.allocateUninitialised(triangleCount + quadTriangleCount)
+        || !quads.allocateUninitialised(quadCount))
+        return nullptr;
+    eachChunk([&](const FaceChunk &chunk) {
+        TriangleRecord *tri = triangles.data() + chunk.triangles;
+        TriangleRecord *quadTri = triangles.data() + triangleCount + chunk.quadTriangles;
+        QuadRecord *quad = quads.data() + chunk.quads;
+        collectFaces(chunk, cellsOf(chunk), [&](const TriangleRecord &t) { *tri++ = t; },
+                     [&](const QuadRecord &q) { *quad++ = q; },
+                     [&](const TriangleRecord &t) { *quadTri++ = t; });
+    });
+    triangleCount += quadTriangleCount;
 
     // The faces that one cell alone has, in the order of their ascending corners.
     HeapArray<int> keptTriangleIds, keptQuadIds;
@@ -127,10 +177,10 @@ MeshClass *MeshClass::createSurface() const
     try {
         triangleCount = size_t(mergeSharedFaces<3, 3>(
             reinterpret_cast<const int *>(triangles.data()), int(triangleCount), CountOfVertices,
-            false, keptTriangleIds));
+            false, keptTriangleIds, threads));
         quadCount = size_t(mergeSharedFaces<4, 4>(reinterpret_cast<const int *>(quads.data()),
                                                  int(quadCount), CountOfVertices, false,
-                                                 keptQuadIds));
+                                                 keptQuadIds, threads));
     } catch (...) {
         return nullptr;
     }

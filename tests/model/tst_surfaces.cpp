@@ -1,4 +1,5 @@
 #include "model/modelclass.h"
+#include "model/volumefaces.h"
 #include "tests/model/blockbuilders.h"
 #include "tests/support/testsupport.h"
 
@@ -99,6 +100,113 @@ void checkSpliceAgainstText(const std::vector<double> &xyz, double tolerance)
                             3 * sizeof(double)) == 0);
         ++next;
     }
+}
+
+
+// A block of nx x ny x nz hexahedra, some turned about their axis and all shuffled. With
+// `collapse` some lose an edge or a whole face; with `mixed` some become a tetrahedron, a
+// pyramid or a prism of their corners, and triangles, quadrilaterals and a pentagon of the
+// mesh's own come with them.
+void makeCellBlock(MeshClass &m, int nx, int ny, int nz, bool collapse, bool mixed)
+{
+    const int ni = nx + 1, nj = ny + 1;
+    m.CountOfVertices = ni * nj * (nz + 1);
+    m.vertices.allocate(3 * size_t(m.CountOfVertices));
+    std::vector<std::array<int, 8>> hexes;
+    std::vector<int> tets, pyramids, prisms;
+    std::mt19937 random(11);
+    for (int k = 0; k < nz; ++k)
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const int v = i + ni * (j + nj * k), up = ni, far = ni * nj;
+                std::array<int, 8> h = {v, v + 1, v + 1 + up, v + up,
+                                        v + far, v + 1 + far, v + 1 + up + far, v + up + far};
+                if ((i + j + k) % 2)
+                    h = {h[1], h[2], h[3], h[0], h[5], h[6], h[7], h[4]};
+                const int pick = int(random() % 13);
+                if (collapse && pick == 0)
+                    h[3] = h[2];
+                else if (collapse && pick == 1)
+                    h[1] = h[2] = h[3] = h[0];
+                if (mixed && pick == 2)
+                    tets.insert(tets.end(), {h[0], h[1], h[3], h[4]});
+                else if (mixed && pick == 3)
+                    pyramids.insert(pyramids.end(), {h[0], h[1], h[2], h[3], h[4]});
+                else if (mixed && pick == 4)
+                    prisms.insert(prisms.end(), {h[0], h[1], h[2], h[4], h[5], h[6]});
+                else
+                    hexes.push_back(h);
+            }
+    std::shuffle(hexes.begin(), hexes.end(), random);
+    std::vector<int> cells;
+    for (const auto &h : hexes)
+        cells.insert(cells.end(), h.begin(), h.end());
+    m.cellVertices.allocate(CELL_TYPE_COUNT);
+    const auto put = [&m](int type, const std::vector<int> &ids) {
+        m.cellCount[type] = int(ids.size()) / nodesOf(type);
+        m.cellVertices[type].assign(ids.data(), ids.size());
+    };
+    put(CELL_HEXAHEDRON, cells);
+    if (mixed) {
+        put(CELL_TETRAHEDRON, tets);
+        put(CELL_PYRAMID, pyramids);
+        put(CELL_PRISM, prisms);
+        put(CELL_TRIANGLE, {0, 1, ni, 2, 3, 2 + ni});
+        put(CELL_QUAD, {0, 1, 1 + ni, ni});
+        put(5, {0, 1, 2, 2 + ni, ni});
+    }
+}
+
+// The surface as its definition gives it: of the volume cells' faces (a degenerate triangle
+// dropped; a quadrilateral with one pair of equal neighbours a triangle without the repeated
+// corner, with more equalities dropped) those that one cell alone has, as that cell gives
+// them, in the order of their ascending corners; then the mesh's own polygons.
+std::map<int, std::vector<int>> referenceSurface(const MeshClass &m)
+{
+    std::map<std::vector<int>, std::pair<int, std::vector<int>>> faces;
+    const auto add = [&](std::vector<int> face) {
+        std::vector<int> key = face;
+        std::sort(key.begin(), key.end());
+        auto &entry = faces[key];
+        ++entry.first;
+        entry.second = face;
+    };
+    for (const VolumeShape &shape : volumeShapes)
+        for (int c = 0; c < m.cellCount[shape.type]; ++c) {
+            const int *h = m.cellVertices[shape.type].data() + size_t(c) * nodesOf(shape.type);
+            for (int f = 0; f < shape.triangleCount; ++f) {
+                const int *p = shape.triangles[f];
+                if (h[p[0]] != h[p[1]] && h[p[1]] != h[p[2]] && h[p[2]] != h[p[0]])
+                    add({h[p[0]], h[p[1]], h[p[2]]});
+            }
+            for (int f = 0; f < shape.quadCount; ++f) {
+                std::vector<int> q;
+                for (int n : shape.quads[f])
+                    q.push_back(h[n]);
+                int equal = 0;
+                for (int a = 0; a < 4; ++a)
+                    for (int b = a + 1; b < 4; ++b)
+                        equal += q[a] == q[b];
+                if (equal > 1 || q[0] == q[2] || q[1] == q[3])
+                    continue;
+                for (int n = 0; equal == 1 && n < 4; ++n)
+                    if (q[n] == q[(n + 3) % 4]) {
+                        q.erase(q.begin() + n);
+                        break;
+                    }
+                add(q);
+            }
+        }
+    std::map<int, std::vector<int>> surface;
+    for (const auto &[key, entry] : faces)
+        if (entry.first == 1)
+            surface[int(key.size())].insert(surface[int(key.size())].end(),
+                                            entry.second.begin(), entry.second.end());
+    for (int n = CELL_TRIANGLE; n < CELL_MAX_POLYGON; ++n)
+        if (m.cellCount[n] > 0)
+            surface[n].insert(surface[n].end(), m.cellVertices[n].begin(),
+                              m.cellVertices[n].end());
+    return surface;
 }
 
 } // namespace
@@ -431,6 +539,39 @@ private slots:
         QCOMPARE(ids(*s, CELL_QUAD), quads);
         QCOMPARE(ids(*s, CELL_TRIANGLE), triangles);
         QCOMPARE(s->cellCount[CELL_QUAD], int(quads.size() / 4));
+    }
+
+    // The surface of a block of more cells than one thread collects at a time is the one its
+    // definition gives, on one thread or several.
+    void surfaceAgreesWithDefinition_data()
+    {
+        QTest::addColumn<bool>("collapse");
+        QTest::addColumn<bool>("mixed");
+        QTest::addColumn<int>("threads");
+        for (int threads : {1, 4}) {
+            const QByteArray tail = ", " + QByteArray::number(threads) + " threads";
+            QTest::newRow(("hexahedra" + tail).constData()) << false << false << threads;
+            QTest::newRow(("collapsed hexahedra" + tail).constData()) << true << false << threads;
+            QTest::newRow(("mixed cells and polygons" + tail).constData())
+                << true << true << threads;
+        }
+    }
+    void surfaceAgreesWithDefinition()
+    {
+        QFETCH(bool, collapse);
+        QFETCH(bool, mixed);
+        QFETCH(int, threads);
+        MeshClass m;
+        makeCellBlock(m, 28, 26, 24, collapse, mixed);
+        std::unique_ptr<MeshClass> s(m.createSurface(threads));
+        QVERIFY(s);
+        const std::map<int, std::vector<int>> expected = referenceSurface(m);
+        for (int n = CELL_TRIANGLE; n < CELL_MAX_POLYGON; ++n) {
+            const auto e = expected.find(n);
+            const std::vector<int> faces = e == expected.end() ? std::vector<int>() : e->second;
+            QCOMPARE(std::max(s->cellCount[n], 0), int(faces.size()) / n);
+            QCOMPARE(s->cellVertices[n] ? ids(*s, n) : std::vector<int>(), faces);
+        }
     }
 
     // The debug build writes the counts and each hexahedron that keeps its shape; no other
