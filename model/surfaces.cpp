@@ -417,41 +417,96 @@ size_t hashOf(const VertexKey &key)
     return size_t(h);
 }
 
+// Distinct vertex keys numbered in the order they are added, with a table of those numbers
+// + 1 (0 = empty) at most three quarters full.
+class KeyNumbers
+{
+public:
+    explicit KeyNumbers(size_t most)
+    {
+        size_t capacity = 16;
+        while (capacity < most + most / 3 + 1)
+            capacity *= 2;
+        table.assign(capacity, 0);
+    }
+    // The number of `key`, whose hash is `hash`; a new key gets the next one.
+    int number(const VertexKey &key, size_t hash, bool &added)
+    {
+        const size_t mask = table.size() - 1;
+        size_t slot = hash & mask;
+        while (table[slot] > 0 && !(keys[size_t(table[slot] - 1)] == key))
+            slot = (slot + 1) & mask;
+        added = table[slot] == 0;
+        if (added) {
+            keys.push_back(key);
+            hashes.push_back(hash);
+            table[slot] = int(keys.size());
+        }
+        return table[slot] - 1;
+    }
+    std::vector<VertexKey> keys;
+    std::vector<size_t> hashes;
+
+private:
+    std::vector<int> table;
+};
+
+// Vertices per thread below which more threads do not pay.
+constexpr size_t VERTICES_PER_THREAD = size_t(1) << 15;
+
 // Numbers the vertices by their keys in order of first appearance: newId[v] is the number of
 // vertex v's key, firstOld[n] the first vertex with key n. Returns the number of keys, or -1
-// when memory ran out.
+// when memory ran out. Every chunk of vertices numbers its own keys on a thread of its own;
+// the chunks' keys are then numbered in chunk order, which is their order of first
+// appearance, and the vertices take those numbers.
 int numberByKeys(const double *xyz, int count, int digits, HeapArray<int> &newId,
-                 HeapArray<int> &firstOld)
+                 HeapArray<int> &firstOld, int threads)
 {
-    // The keys of the numbers given so far, and a table of those numbers + 1 (0 = empty)
-    // at most three quarters full.
-    HeapArray<VertexKey> keys;
-    size_t capacity = 16;
-    while (capacity < size_t(count) + size_t(count) / 3 + 1)
-        capacity *= 2;
-    HeapArray<int> table;
-    if (!keys.allocateUninitialised(size_t(count)) || !table.allocate(capacity))
+    const int chunks = threadsFor(size_t(count), VERTICES_PER_THREAD, threads);
+    const auto begin = [&](int t) { return int(chunkStart(size_t(count), chunks, t)); };
+    const size_t chunkCount = size_t(chunks);
+    std::vector<std::unique_ptr<KeyNumbers>> local(chunkCount);
+    std::vector<std::vector<int>> firstIn(chunkCount), global(chunkCount);
+    try {
+        runThreads(chunks, [&](int t) {
+            local[size_t(t)].reset(new KeyNumbers(size_t(begin(t + 1) - begin(t))));
+            KeyNumbers &numbers = *local[size_t(t)];
+            for (int v = begin(t); v < begin(t + 1); ++v) {
+                VertexKey key;
+                for (int a = 0; a < 3; ++a) {
+                    const double x = xyz[3 * size_t(v) + a];
+                    key.c[a] = digits < EXACT_DIGITS ? coordinateKey(x, digits) : exactKey(x);
+                }
+                bool added = false;
+                newId[v] = numbers.number(key, hashOf(key), added);
+                if (added)
+                    firstIn[size_t(t)].push_back(v);
+            }
+        });
+        size_t distinct = 0;
+        for (const auto &numbers : local)
+            distinct += numbers->keys.size();
+        KeyNumbers all(distinct);
+        for (int t = 0; t < chunks; ++t) {
+            const KeyNumbers &numbers = *local[size_t(t)];
+            global[size_t(t)].resize(numbers.keys.size());
+            for (size_t n = 0; n < numbers.keys.size(); ++n) {
+                bool added = false;
+                const int id = all.number(numbers.keys[n], numbers.hashes[n], added);
+                if (added)
+                    firstOld[id] = firstIn[size_t(t)][n];
+                global[size_t(t)][n] = id;
+            }
+        }
+        runThreads(chunks, [&](int t) {
+            const std::vector<int> &ids = global[size_t(t)];
+            for (int v = begin(t); v < begin(t + 1); ++v)
+                newId[v] = ids[size_t(newId[v])];
+        });
+        return int(all.keys.size());
+    } catch (...) {
         return -1;
-    int merged = 0;
-    for (int v = 0; v < count; ++v) {
-        VertexKey key;
-        for (int a = 0; a < 3; ++a) {
-            const double x = xyz[3 * size_t(v) + a];
-            key.c[a] = digits < EXACT_DIGITS ? coordinateKey(x, digits) : exactKey(x);
-        }
-        size_t slot = hashOf(key) & (capacity - 1);
-        while (table[slot] > 0 && !(keys[size_t(table[slot] - 1)] == key))
-            slot = (slot + 1) & (capacity - 1);
-        if (table[slot] > 0) {
-            newId[v] = table[slot] - 1;
-        } else {
-            table[slot] = merged + 1;
-            keys[size_t(merged)] = key;
-            firstOld[merged] = v;
-            newId[v] = merged++;
-        }
     }
-    return merged;
 }
 
 } // namespace
@@ -459,14 +514,15 @@ int numberByKeys(const double *xyz, int count, int digits, HeapArray<int> &newId
 // Merges the vertices of one mesh whose keys agree; cells, vertex functions, extra values
 // and border edges follow the new numbering. A mesh whose arrays cannot be allocated is
 // left as it was.
-static void spliceMesh(MeshClass &mesh, int digits)
+static void spliceMesh(MeshClass &mesh, int digits, int threads)
 {
     const int count = mesh.CountOfVertices;
     HeapArray<int> newId, firstOld;
     if (count <= 0 || !mesh.vertices || mesh.vertices.size() < 3 * size_t(count)
         || !newId.allocate(count) || !firstOld.allocate(count))
         return;
-    const int merged = numberByKeys(mesh.vertices.data(), count, digits, newId, firstOld);
+    const int merged = numberByKeys(mesh.vertices.data(), count, digits, newId, firstOld,
+                                    threads);
     if (merged < 0)
         return;
     if (merged == count)
@@ -524,7 +580,7 @@ static void spliceMesh(MeshClass &mesh, int digits)
     mesh.CountOfVertices = merged;
 }
 
-void ModelClass::splice(double tolerance)
+void ModelClass::splice(double tolerance, int threads)
 {
     // Multiplying a tolerance of 0 or less by 10 never reaches 1.
     if (!(tolerance > 0))
@@ -535,7 +591,7 @@ void ModelClass::splice(double tolerance)
     if (!meshes.empty())
         qDebug() << "before splice: Mesh_one->CountOfVertices =" << meshes[0]->CountOfVertices;
     for (auto &mesh : meshes)
-        spliceMesh(*mesh, digits);
+        spliceMesh(*mesh, digits, threads);
     if (!meshes.empty())
         qDebug() << "after splice: Mesh_one->CountOfVertices =" << meshes[0]->CountOfVertices;
 }

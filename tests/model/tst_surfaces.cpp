@@ -69,8 +69,9 @@ std::vector<int> textNumbering(const std::vector<double> &xyz, int digits)
 }
 
 // Splices a mesh of the given vertices, one segment from each vertex to vertex 0, and
-// checks the numbering, the vertex count and the coordinates kept against textNumbering.
-void checkSpliceAgainstText(const std::vector<double> &xyz, double tolerance)
+// checks the numbering, the vertex count and the coordinates kept against textNumbering;
+// `threads` > 0 sets the number of threads.
+void checkSpliceAgainstText(const std::vector<double> &xyz, double tolerance, int threads = 0)
 {
     ModelClass model;
     auto *m = new MeshClass;
@@ -85,7 +86,7 @@ void checkSpliceAgainstText(const std::vector<double> &xyz, double tolerance)
     m->cellVertices[CELL_SEGMENT].assign(segments.data(), segments.size());
 
     const std::vector<int> expected = textNumbering(xyz, spliceDigits(tolerance));
-    model.splice(tolerance);
+    model.splice(tolerance, threads);
     const int count = *std::max_element(expected.begin(), expected.end()) + 1;
     QCOMPARE(m->CountOfVertices, count);
     std::vector<int> expectedSegments;
@@ -444,16 +445,22 @@ private slots:
     }
 
     // Random points on a coarse lattice with small offsets, at tolerances from 1 down to
-    // 1e-15: the same vertices merge as by their texts.
+    // 1e-15: the same vertices merge as by their texts, on one thread or several.
     void spliceOfRandomPointsAgreesWithText_data()
     {
         QTest::addColumn<double>("tolerance");
-        for (double t : {1.0, 0.5, 0.1, 0.01, 1e-3, 1e-4, 1e-6, 1e-9, 1e-13, 1e-15})
-            QTest::newRow(qPrintable(QString::number(t))) << t;
+        QTest::addColumn<int>("threads");
+        for (double t : {1.0, 0.5, 0.1, 0.01, 1e-3, 1e-4, 1e-6, 1e-9, 1e-13, 1e-15}) {
+            QTest::newRow(qPrintable(QString::number(t))) << t << 0;
+            for (int threads : {1, 5})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2 threads").arg(t).arg(threads)))
+                    << t << threads;
+        }
     }
     void spliceOfRandomPointsAgreesWithText()
     {
         QFETCH(double, tolerance);
+        QFETCH(int, threads);
         std::mt19937_64 random(11);
         std::uniform_int_distribution<int> lattice(-40, 40);
         std::uniform_int_distribution<int> offset(-3, 3);
@@ -462,7 +469,7 @@ private slots:
             for (int a = 0; a < 3; ++a)
                 xyz.push_back(lattice(random) * 0.125 * std::pow(10.0, v % 5 - 2)
                               + offset(random) * 1e-4);
-        checkSpliceAgainstText(xyz, tolerance);
+        checkSpliceAgainstText(xyz, tolerance, threads);
     }
 
     // The faces one cell alone has come in ascending order of their corners, each with its
