@@ -5,6 +5,7 @@
 // many threads ran.
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <exception>
 #include <thread>
@@ -50,6 +51,17 @@ void runThreads(int threads, const Body &body)
     for (const std::exception_ptr &failure : failures)
         if (failure)
             std::rethrow_exception(failure);
+}
+
+// Runs work(n) for n = 0..count-1 on `threads` threads, each taking the next n left.
+template <class Work>
+void runEach(int threads, size_t count, const Work &work)
+{
+    std::atomic<size_t> next{0};
+    runThreads(threads, [&](int) {
+        for (size_t n; (n = next++) < count;)
+            work(n);
+    });
 }
 
 // The first of `count` items that chunk `t` of `chunks` equal chunks starts at.

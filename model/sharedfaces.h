@@ -168,11 +168,7 @@ int mergeFaces(const Source &source, int vertexCount, bool keepShared, HeapArray
         }
     };
     const auto eachChunk = [&](const auto &work) {
-        std::atomic<int> next{0};
-        runThreads(workers, [&](int) {
-            for (int c; (c = next++) < chunks;)
-                work(c);
-        });
+        runEach(workers, size_t(chunks), [&](size_t t) { work(int(t)); });
     };
 
     // Each chunk finds its largest corner (negative ones turn into huge unsigned ones) and
@@ -234,6 +230,7 @@ int mergeFaces(const Source &source, int vertexCount, bool keepShared, HeapArray
     std::atomic<int> nextRange{0};
     runThreads(workers, [&](int) {
         rethrowing([&] {
+            // Each thread's scratch serves all the ranges it takes.
             std::vector<int> start;
             std::vector<Key> keys, placed;
             for (int p; (p = nextRange++) < ranges;) {

@@ -10,7 +10,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -135,11 +134,7 @@ MeshClass *MeshClass::createSurface(int threads) const
     }
     const int workers = threadsFor(chunks.size(), 2, threads);
     const auto eachChunk = [&](const auto &work) {
-        std::atomic<size_t> next{0};
-        runThreads(workers, [&](int) {
-            for (size_t n; (n = next++) < chunks.size();)
-                work(chunks[n]);
-        });
+        runEach(workers, chunks.size(), [&](size_t n) { work(chunks[n]); });
     };
     const auto cellsOf = [this](const FaceChunk &chunk) {
         return cellVertices[chunk.shape->type].data();

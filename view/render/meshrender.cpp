@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <vector>
 
 using namespace RenderBuild;
@@ -130,32 +129,29 @@ void buildFaceTable(const MeshClass &mesh, Take take, bool keepShared, int first
     allocateOrThrow(volumeTriangles, size_t(checkedCount(triangles)) * triangleWidth);
     allocateOrThrow(volumeQuads, size_t(checkedCount(quads)) * quadWidth);
     // The chunks are written on threads of their own, each where the serial order puts it.
-    std::atomic<size_t> nextChunk{0};
-    runThreads(threadsFor(chunks.size(), 2), [&](int) {
+    runEach(threadsFor(chunks.size(), 2), chunks.size(), [&](size_t n) {
+        const Chunk &chunk = chunks[n];
+        const VolumeShape &shape = *chunk.shape;
+        const int *cv = typeArray(mesh.cellVertices, shape.type);
+        const int *materials = typeArray(mesh.cellMaterials, shape.type);
+        const int nodes = nodesOf(shape.type);
+        int *tri = volumeTriangles.data() + size_t(chunk.triangle) * triangleWidth;
+        int *quad = volumeQuads.data() + size_t(chunk.quad) * quadWidth;
         Take mine = take;
-        for (size_t n; (n = nextChunk++) < chunks.size();) {
-            const Chunk &chunk = chunks[n];
-            const VolumeShape &shape = *chunk.shape;
-            const int *cv = typeArray(mesh.cellVertices, shape.type);
-            const int *materials = typeArray(mesh.cellMaterials, shape.type);
-            const int nodes = nodesOf(shape.type);
-            int *tri = volumeTriangles.data() + size_t(chunk.triangle) * triangleWidth;
-            int *quad = volumeQuads.data() + size_t(chunk.quad) * quadWidth;
-            mine.setType(shape.type);
-            for (int c = chunk.first; c < chunk.end; ++c) {
-                if (!mine(c))
-                    continue;
-                const int *cell = cv + size_t(c) * nodes;
-                for (int f = 0; f < shape.triangleCount; ++f) {
-                    const int *t = shape.triangles[f];
-                    const int corners[3] = {cell[t[0]], cell[t[1]], cell[t[2]]};
-                    tri = finish(tri, corners, 3, shape.type, c, materials);
-                }
-                for (int f = 0; f < shape.quadCount; ++f) {
-                    const int *q = shape.quads[f];
-                    const int corners[4] = {cell[q[0]], cell[q[1]], cell[q[2]], cell[q[3]]};
-                    quad = finish(quad, corners, 4, shape.type, c, materials);
-                }
+        mine.setType(shape.type);
+        for (int c = chunk.first; c < chunk.end; ++c) {
+            if (!mine(c))
+                continue;
+            const int *cell = cv + size_t(c) * nodes;
+            for (int f = 0; f < shape.triangleCount; ++f) {
+                const int *t = shape.triangles[f];
+                const int corners[3] = {cell[t[0]], cell[t[1]], cell[t[2]]};
+                tri = finish(tri, corners, 3, shape.type, c, materials);
+            }
+            for (int f = 0; f < shape.quadCount; ++f) {
+                const int *q = shape.quads[f];
+                const int corners[4] = {cell[q[0]], cell[q[1]], cell[q[2]], cell[q[3]]};
+                quad = finish(quad, corners, 4, shape.type, c, materials);
             }
         }
     });
