@@ -88,6 +88,8 @@ public:
     // --- surfaces, splicing ---
     // The faces that belong to one volume cell only, with the polygons; null without memory.
     MeshClass *createSurface() const;
+    // The same on `threads` threads (0: as many as pay).
+    MeshClass *createSurface(int threads) const;
     // A copy whose collapsed hexahedra became tetrahedra; null without memory.
     MeshClass *makeTopologyMergeVertices() const;
 

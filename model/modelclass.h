@@ -202,7 +202,8 @@ public:
     ModelClass *createSurface(int listBase);
     ModelClass *makeTopologyMergeVertices(int listBase);
     // Merges vertices that agree to the tolerance's digits; a tolerance <= 0 is refused.
-    void splice(double tolerance);
+    // `threads` > 0 sets the number of threads.
+    void splice(double tolerance, int threads = 0);
 
     // --- extraction, cloning, materials ---
     ModelClass *clone(int listBase);

@@ -1,6 +1,7 @@
 #include "model/gridclass.h"
 #include "model/meshclass.h"
 #include "model/modelclass.h"
+#include "model/parallelwork.h"
 #include "model/sharedfaces.h"
 #include "model/utils.h"
 #include "model/volumefaces.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,71 +56,114 @@ QString idsText(const int *ids, int count)
     return texts.join(QLatin1Char(' '));
 }
 
+// A stretch of cells of one volume shape whose faces one thread collects, with the number
+// of faces of each kind it gives and, once counted, where they go.
+struct FaceChunk {
+    const VolumeShape *shape;
+    int first, end;
+    size_t triangles, quads, quadTriangles;
+};
+
+constexpr int CELLS_PER_CHUNK = 1 << 14;
+
+// Calls triangle(t) for the non-degenerate triangles of the cells of `chunk`, quad(q) for
+// their non-degenerate quadrilaterals and quadTriangle(t) for the triangles that degenerate
+// quadrilaterals turn into, each kind in the order of the cells and faces.
+template <class Triangle, class Quad, class QuadTriangle>
+void collectFaces(const FaceChunk &chunk, const int *cells, const Triangle &triangle,
+                  const Quad &quad, const QuadTriangle &quadTriangle)
+{
+    const VolumeShape &faces = *chunk.shape;
+    const int nodes = nodesOf(faces.type);
+    for (int c = chunk.first; c < chunk.end; ++c) {
+        const int *h = cells + size_t(c) * nodes;
+        for (int f = 0; f < faces.triangleCount; ++f) {
+            const int *p = faces.triangles[f];
+            const TriangleRecord t = {{h[p[0]], h[p[1]], h[p[2]]}};
+            // Degenerate triangles are dropped.
+            if (t.v[0] != t.v[1] && t.v[1] != t.v[2] && t.v[2] != t.v[0])
+                triangle(t);
+        }
+        for (int f = 0; f < faces.quadCount; ++f) {
+            const int *p = faces.quads[f];
+            const QuadRecord q = {{h[p[0]], h[p[1]], h[p[2]], h[p[3]]}};
+            const int *v = q.v;
+            int equalPairs = 0;
+            for (int a = 0; a < 4; ++a)
+                for (int b = a + 1; b < 4; ++b)
+                    equalPairs += v[a] == v[b];
+            if (equalPairs == 0) {
+                quad(q);
+                continue;
+            }
+            // A quadrilateral with one pair of equal neighbours becomes a triangle; one with
+            // equal opposite corners or more than one equality is dropped.
+            if (equalPairs != 1 || v[0] == v[2] || v[1] == v[3])
+                continue;
+            // The corner that repeats its predecessor (or c3 when c3 = c0) is left out.
+            const int skip = v[0] == v[1] ? 1 : v[1] == v[2] ? 2 : v[2] == v[3] ? 3 : 0;
+            TriangleRecord tri = {{0, 0, 0}};
+            for (int n = 0, out = 0; n < 4; ++n)
+                if (n != skip)
+                    tri.v[out++] = v[n];
+            quadTriangle(tri);
+        }
+    }
+}
+
 } // namespace
 
 MeshClass *MeshClass::createSurface() const
 {
-    size_t triangleTotal = 0, quadTotal = 0;
-    for (const VolumeShape &faces : volumeShapes) {
-        triangleTotal += size_t(faces.triangleCount) * std::max(cellCount[faces.type], 0);
-        quadTotal += size_t(faces.quadCount) * std::max(cellCount[faces.type], 0);
-    }
-    // Degenerate quadrilaterals may turn into triangles.
-    HeapArray<TriangleRecord> triangles;
-    HeapArray<QuadRecord> quads;
-    if (!triangles.allocate(triangleTotal + quadTotal) || !quads.allocate(quadTotal))
-        return nullptr;
-    size_t triangleCount = 0, quadCount = 0;
+    return createSurface(0);
+}
+
+MeshClass *MeshClass::createSurface(int threads) const
+{
+    // The faces of the volume cells, chunk by chunk: first the triangles the cells have,
+    // then those of their degenerate quadrilaterals; the quadrilaterals apart.
+    std::vector<FaceChunk> chunks;
     for (const VolumeShape &faces : volumeShapes) {
         const int t = faces.type;
         if (cellCount[t] <= 0 || !cellVertices || !cellVertices[t])
             continue;
-        const int nodes = nodesOf(t);
-        for (int c = 0; c < cellCount[t]; ++c) {
-            const int *h = cellVertices[t].data() + size_t(c) * nodes;
-            for (int f = 0; f < faces.triangleCount; ++f) {
-                const int *p = faces.triangles[f];
-                triangles[triangleCount++] = {{h[p[0]], h[p[1]], h[p[2]]}};
-            }
-            for (int f = 0; f < faces.quadCount; ++f) {
-                const int *p = faces.quads[f];
-                quads[quadCount++] = {{h[p[0]], h[p[1]], h[p[2]], h[p[3]]}};
-            }
+        for (int c = 0; c < cellCount[t]; c = chunks.back().end) {
+            const int end = cellCount[t] - c > CELLS_PER_CHUNK ? c + CELLS_PER_CHUNK : cellCount[t];
+            chunks.push_back({&faces, c, end, 0, 0, 0});
         }
     }
-
-    // Drop degenerate triangles.
-    size_t keptTriangles = 0;
-    for (size_t r = 0; r < triangleCount; ++r) {
-        const int *v = triangles[r].v;
-        if (v[0] != v[1] && v[1] != v[2] && v[2] != v[0])
-            triangles[keptTriangles++] = triangles[r];
+    const int workers = threadsFor(chunks.size(), 2, threads);
+    const auto eachChunk = [&](const auto &work) {
+        runEach(workers, chunks.size(), [&](size_t n) { work(chunks[n]); });
+    };
+    const auto cellsOf = [this](const FaceChunk &chunk) {
+        return cellVertices[chunk.shape->type].data();
+    };
+    eachChunk([&](FaceChunk &chunk) {
+        collectFaces(chunk, cellsOf(chunk), [&](const TriangleRecord &) { ++chunk.triangles; },
+                     [&](const QuadRecord &) { ++chunk.quads; },
+                     [&](const TriangleRecord &) { ++chunk.quadTriangles; });
+    });
+    size_t triangleCount = 0, quadCount = 0, quadTriangleCount = 0;
+    for (FaceChunk &chunk : chunks) {
+        triangleCount += std::exchange(chunk.triangles, triangleCount);
+        quadCount += std::exchange(chunk.quads, quadCount);
+        quadTriangleCount += std::exchange(chunk.quadTriangles, quadTriangleCount);
     }
-    triangleCount = keptTriangles;
-    // A quadrilateral with one pair of equal neighbours becomes a triangle; one with equal
-    // opposite corners or more than one equality is dropped.
-    size_t keptQuads = 0;
-    for (size_t r = 0; r < quadCount; ++r) {
-        const int *v = quads[r].v;
-        int equalPairs = 0;
-        for (int a = 0; a < 4; ++a)
-            for (int b = a + 1; b < 4; ++b)
-                equalPairs += v[a] == v[b];
-        if (equalPairs == 0) {
-            quads[keptQuads++] = quads[r];
-            continue;
-        }
-        if (equalPairs != 1 || v[0] == v[2] || v[1] == v[3])
-            continue;
-        // The corner that repeats its predecessor (or c3 when c3 = c0) is left out.
-        const int skip = v[0] == v[1] ? 1 : v[1] == v[2] ? 2 : v[2] == v[3] ? 3 : 0;
-        TriangleRecord tri = {{0, 0, 0}};
-        for (int n = 0, out = 0; n < 4; ++n)
-            if (n != skip)
-                tri.v[out++] = v[n];
-        triangles[triangleCount++] = tri;
-    }
-    quadCount = keptQuads;
+    HeapArray<TriangleRecord> triangles;
+    HeapArray<QuadRecord> quads;
+    if (!triangles.allocateUninitialised(triangleCount + quadTriangleCount)
+        || !quads.allocateUninitialised(quadCount))
+        return nullptr;
+    eachChunk([&](const FaceChunk &chunk) {
+        TriangleRecord *tri = triangles.data() + chunk.triangles;
+        TriangleRecord *quadTri = triangles.data() + triangleCount + chunk.quadTriangles;
+        QuadRecord *quad = quads.data() + chunk.quads;
+        collectFaces(chunk, cellsOf(chunk), [&](const TriangleRecord &t) { *tri++ = t; },
+                     [&](const QuadRecord &q) { *quad++ = q; },
+                     [&](const TriangleRecord &t) { *quadTri++ = t; });
+    });
+    triangleCount += quadTriangleCount;
 
     // The faces that one cell alone has, in the order of their ascending corners.
     HeapArray<int> keptTriangleIds, keptQuadIds;
@@ -127,10 +172,10 @@ MeshClass *MeshClass::createSurface() const
     try {
         triangleCount = size_t(mergeSharedFaces<3, 3>(
             reinterpret_cast<const int *>(triangles.data()), int(triangleCount), CountOfVertices,
-            false, keptTriangleIds));
+            false, keptTriangleIds, threads));
         quadCount = size_t(mergeSharedFaces<4, 4>(reinterpret_cast<const int *>(quads.data()),
                                                  int(quadCount), CountOfVertices, false,
-                                                 keptQuadIds));
+                                                 keptQuadIds, threads));
     } catch (...) {
         return nullptr;
     }
@@ -367,41 +412,96 @@ size_t hashOf(const VertexKey &key)
     return size_t(h);
 }
 
+// Distinct vertex keys numbered in the order they are added, with a table of those numbers
+// + 1 (0 = empty) at most three quarters full.
+class KeyNumbers
+{
+public:
+    explicit KeyNumbers(size_t most)
+    {
+        size_t capacity = 16;
+        while (capacity < most + most / 3 + 1)
+            capacity *= 2;
+        table.assign(capacity, 0);
+    }
+    // The number of `key`, whose hash is `hash`; a new key gets the next one.
+    int number(const VertexKey &key, size_t hash, bool &added)
+    {
+        const size_t mask = table.size() - 1;
+        size_t slot = hash & mask;
+        while (table[slot] > 0 && !(keys[size_t(table[slot] - 1)] == key))
+            slot = (slot + 1) & mask;
+        added = table[slot] == 0;
+        if (added) {
+            keys.push_back(key);
+            hashes.push_back(hash);
+            table[slot] = int(keys.size());
+        }
+        return table[slot] - 1;
+    }
+    std::vector<VertexKey> keys;
+    std::vector<size_t> hashes;
+
+private:
+    std::vector<int> table;
+};
+
+// Vertices per thread below which more threads do not pay.
+constexpr size_t VERTICES_PER_THREAD = size_t(1) << 15;
+
 // Numbers the vertices by their keys in order of first appearance: newId[v] is the number of
 // vertex v's key, firstOld[n] the first vertex with key n. Returns the number of keys, or -1
-// when memory ran out.
+// when memory ran out. Every chunk of vertices numbers its own keys on a thread of its own;
+// the chunks' keys are then numbered in chunk order, which is their order of first
+// appearance, and the vertices take those numbers.
 int numberByKeys(const double *xyz, int count, int digits, HeapArray<int> &newId,
-                 HeapArray<int> &firstOld)
+                 HeapArray<int> &firstOld, int threads)
 {
-    // The keys of the numbers given so far, and a table of those numbers + 1 (0 = empty)
-    // at most three quarters full.
-    HeapArray<VertexKey> keys;
-    size_t capacity = 16;
-    while (capacity < size_t(count) + size_t(count) / 3 + 1)
-        capacity *= 2;
-    HeapArray<int> table;
-    if (!keys.allocateUninitialised(size_t(count)) || !table.allocate(capacity))
+    const int chunks = threadsFor(size_t(count), VERTICES_PER_THREAD, threads);
+    const auto begin = [&](int t) { return int(chunkStart(size_t(count), chunks, t)); };
+    const size_t chunkCount = size_t(chunks);
+    std::vector<std::unique_ptr<KeyNumbers>> local(chunkCount);
+    std::vector<std::vector<int>> firstIn(chunkCount), global(chunkCount);
+    try {
+        runThreads(chunks, [&](int t) {
+            local[size_t(t)].reset(new KeyNumbers(size_t(begin(t + 1) - begin(t))));
+            KeyNumbers &numbers = *local[size_t(t)];
+            for (int v = begin(t); v < begin(t + 1); ++v) {
+                VertexKey key;
+                for (int a = 0; a < 3; ++a) {
+                    const double x = xyz[3 * size_t(v) + a];
+                    key.c[a] = digits < EXACT_DIGITS ? coordinateKey(x, digits) : exactKey(x);
+                }
+                bool added = false;
+                newId[v] = numbers.number(key, hashOf(key), added);
+                if (added)
+                    firstIn[size_t(t)].push_back(v);
+            }
+        });
+        size_t distinct = 0;
+        for (const auto &numbers : local)
+            distinct += numbers->keys.size();
+        KeyNumbers all(distinct);
+        for (int t = 0; t < chunks; ++t) {
+            const KeyNumbers &numbers = *local[size_t(t)];
+            global[size_t(t)].resize(numbers.keys.size());
+            for (size_t n = 0; n < numbers.keys.size(); ++n) {
+                bool added = false;
+                const int id = all.number(numbers.keys[n], numbers.hashes[n], added);
+                if (added)
+                    firstOld[id] = firstIn[size_t(t)][n];
+                global[size_t(t)][n] = id;
+            }
+        }
+        runThreads(chunks, [&](int t) {
+            const std::vector<int> &ids = global[size_t(t)];
+            for (int v = begin(t); v < begin(t + 1); ++v)
+                newId[v] = ids[size_t(newId[v])];
+        });
+        return int(all.keys.size());
+    } catch (...) {
         return -1;
-    int merged = 0;
-    for (int v = 0; v < count; ++v) {
-        VertexKey key;
-        for (int a = 0; a < 3; ++a) {
-            const double x = xyz[3 * size_t(v) + a];
-            key.c[a] = digits < EXACT_DIGITS ? coordinateKey(x, digits) : exactKey(x);
-        }
-        size_t slot = hashOf(key) & (capacity - 1);
-        while (table[slot] > 0 && !(keys[size_t(table[slot] - 1)] == key))
-            slot = (slot + 1) & (capacity - 1);
-        if (table[slot] > 0) {
-            newId[v] = table[slot] - 1;
-        } else {
-            table[slot] = merged + 1;
-            keys[size_t(merged)] = key;
-            firstOld[merged] = v;
-            newId[v] = merged++;
-        }
     }
-    return merged;
 }
 
 } // namespace
@@ -409,14 +509,15 @@ int numberByKeys(const double *xyz, int count, int digits, HeapArray<int> &newId
 // Merges the vertices of one mesh whose keys agree; cells, vertex functions, extra values
 // and border edges follow the new numbering. A mesh whose arrays cannot be allocated is
 // left as it was.
-static void spliceMesh(MeshClass &mesh, int digits)
+static void spliceMesh(MeshClass &mesh, int digits, int threads)
 {
     const int count = mesh.CountOfVertices;
     HeapArray<int> newId, firstOld;
     if (count <= 0 || !mesh.vertices || mesh.vertices.size() < 3 * size_t(count)
         || !newId.allocate(count) || !firstOld.allocate(count))
         return;
-    const int merged = numberByKeys(mesh.vertices.data(), count, digits, newId, firstOld);
+    const int merged = numberByKeys(mesh.vertices.data(), count, digits, newId, firstOld,
+                                    threads);
     if (merged < 0)
         return;
     if (merged == count)
@@ -474,7 +575,7 @@ static void spliceMesh(MeshClass &mesh, int digits)
     mesh.CountOfVertices = merged;
 }
 
-void ModelClass::splice(double tolerance)
+void ModelClass::splice(double tolerance, int threads)
 {
     // Multiplying a tolerance of 0 or less by 10 never reaches 1.
     if (!(tolerance > 0))
@@ -485,7 +586,7 @@ void ModelClass::splice(double tolerance)
     if (!meshes.empty())
         qDebug() << "before splice: Mesh_one->CountOfVertices =" << meshes[0]->CountOfVertices;
     for (auto &mesh : meshes)
-        spliceMesh(*mesh, digits);
+        spliceMesh(*mesh, digits, threads);
     if (!meshes.empty())
         qDebug() << "after splice: Mesh_one->CountOfVertices =" << meshes[0]->CountOfVertices;
 }

@@ -1,4 +1,5 @@
 #include "model/modelclass.h"
+#include "model/volumefaces.h"
 #include "tests/model/blockbuilders.h"
 #include "tests/support/testsupport.h"
 
@@ -68,8 +69,9 @@ std::vector<int> textNumbering(const std::vector<double> &xyz, int digits)
 }
 
 // Splices a mesh of the given vertices, one segment from each vertex to vertex 0, and
-// checks the numbering, the vertex count and the coordinates kept against textNumbering.
-void checkSpliceAgainstText(const std::vector<double> &xyz, double tolerance)
+// checks the numbering, the vertex count and the coordinates kept against textNumbering;
+// `threads` > 0 sets the number of threads.
+void checkSpliceAgainstText(const std::vector<double> &xyz, double tolerance, int threads = 0)
 {
     ModelClass model;
     auto *m = new MeshClass;
@@ -84,7 +86,7 @@ void checkSpliceAgainstText(const std::vector<double> &xyz, double tolerance)
     m->cellVertices[CELL_SEGMENT].assign(segments.data(), segments.size());
 
     const std::vector<int> expected = textNumbering(xyz, spliceDigits(tolerance));
-    model.splice(tolerance);
+    model.splice(tolerance, threads);
     const int count = *std::max_element(expected.begin(), expected.end()) + 1;
     QCOMPARE(m->CountOfVertices, count);
     std::vector<int> expectedSegments;
@@ -99,6 +101,113 @@ void checkSpliceAgainstText(const std::vector<double> &xyz, double tolerance)
                             3 * sizeof(double)) == 0);
         ++next;
     }
+}
+
+
+// A block of nx x ny x nz hexahedra, some turned about their axis and all shuffled. With
+// `collapse` some lose an edge or a whole face; with `mixed` some become a tetrahedron, a
+// pyramid or a prism of their corners, and triangles, quadrilaterals and a pentagon of the
+// mesh's own come with them.
+void makeCellBlock(MeshClass &m, int nx, int ny, int nz, bool collapse, bool mixed)
+{
+    const int ni = nx + 1, nj = ny + 1;
+    m.CountOfVertices = ni * nj * (nz + 1);
+    m.vertices.allocate(3 * size_t(m.CountOfVertices));
+    std::vector<std::array<int, 8>> hexes;
+    std::vector<int> tets, pyramids, prisms;
+    std::mt19937 random(11);
+    for (int k = 0; k < nz; ++k)
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) {
+                const int v = i + ni * (j + nj * k), up = ni, far = ni * nj;
+                std::array<int, 8> h = {v, v + 1, v + 1 + up, v + up,
+                                        v + far, v + 1 + far, v + 1 + up + far, v + up + far};
+                if ((i + j + k) % 2)
+                    h = {h[1], h[2], h[3], h[0], h[5], h[6], h[7], h[4]};
+                const int pick = int(random() % 13);
+                if (collapse && pick == 0)
+                    h[3] = h[2];
+                else if (collapse && pick == 1)
+                    h[1] = h[2] = h[3] = h[0];
+                if (mixed && pick == 2)
+                    tets.insert(tets.end(), {h[0], h[1], h[3], h[4]});
+                else if (mixed && pick == 3)
+                    pyramids.insert(pyramids.end(), {h[0], h[1], h[2], h[3], h[4]});
+                else if (mixed && pick == 4)
+                    prisms.insert(prisms.end(), {h[0], h[1], h[2], h[4], h[5], h[6]});
+                else
+                    hexes.push_back(h);
+            }
+    std::shuffle(hexes.begin(), hexes.end(), random);
+    std::vector<int> cells;
+    for (const auto &h : hexes)
+        cells.insert(cells.end(), h.begin(), h.end());
+    m.cellVertices.allocate(CELL_TYPE_COUNT);
+    const auto put = [&m](int type, const std::vector<int> &ids) {
+        m.cellCount[type] = int(ids.size()) / nodesOf(type);
+        m.cellVertices[type].assign(ids.data(), ids.size());
+    };
+    put(CELL_HEXAHEDRON, cells);
+    if (mixed) {
+        put(CELL_TETRAHEDRON, tets);
+        put(CELL_PYRAMID, pyramids);
+        put(CELL_PRISM, prisms);
+        put(CELL_TRIANGLE, {0, 1, ni, 2, 3, 2 + ni});
+        put(CELL_QUAD, {0, 1, 1 + ni, ni});
+        put(5, {0, 1, 2, 2 + ni, ni});
+    }
+}
+
+// The surface as its definition gives it: of the volume cells' faces (a degenerate triangle
+// dropped; a quadrilateral with one pair of equal neighbours a triangle without the repeated
+// corner, with more equalities dropped) those that one cell alone has, as that cell gives
+// them, in the order of their ascending corners; then the mesh's own polygons.
+std::map<int, std::vector<int>> referenceSurface(const MeshClass &m)
+{
+    std::map<std::vector<int>, std::pair<int, std::vector<int>>> faces;
+    const auto add = [&](std::vector<int> face) {
+        std::vector<int> key = face;
+        std::sort(key.begin(), key.end());
+        auto &entry = faces[key];
+        ++entry.first;
+        entry.second = face;
+    };
+    for (const VolumeShape &shape : volumeShapes)
+        for (int c = 0; c < m.cellCount[shape.type]; ++c) {
+            const int *h = m.cellVertices[shape.type].data() + size_t(c) * nodesOf(shape.type);
+            for (int f = 0; f < shape.triangleCount; ++f) {
+                const int *p = shape.triangles[f];
+                if (h[p[0]] != h[p[1]] && h[p[1]] != h[p[2]] && h[p[2]] != h[p[0]])
+                    add({h[p[0]], h[p[1]], h[p[2]]});
+            }
+            for (int f = 0; f < shape.quadCount; ++f) {
+                std::vector<int> q;
+                for (int n : shape.quads[f])
+                    q.push_back(h[n]);
+                int equal = 0;
+                for (int a = 0; a < 4; ++a)
+                    for (int b = a + 1; b < 4; ++b)
+                        equal += q[a] == q[b];
+                if (equal > 1 || q[0] == q[2] || q[1] == q[3])
+                    continue;
+                for (int n = 0; equal == 1 && n < 4; ++n)
+                    if (q[n] == q[(n + 3) % 4]) {
+                        q.erase(q.begin() + n);
+                        break;
+                    }
+                add(q);
+            }
+        }
+    std::map<int, std::vector<int>> surface;
+    for (const auto &[key, entry] : faces)
+        if (entry.first == 1)
+            surface[int(key.size())].insert(surface[int(key.size())].end(),
+                                            entry.second.begin(), entry.second.end());
+    for (int n = CELL_TRIANGLE; n < CELL_MAX_POLYGON; ++n)
+        if (m.cellCount[n] > 0)
+            surface[n].insert(surface[n].end(), m.cellVertices[n].begin(),
+                              m.cellVertices[n].end());
+    return surface;
 }
 
 } // namespace
@@ -336,16 +445,22 @@ private slots:
     }
 
     // Random points on a coarse lattice with small offsets, at tolerances from 1 down to
-    // 1e-15: the same vertices merge as by their texts.
+    // 1e-15: the same vertices merge as by their texts, on one thread or several.
     void spliceOfRandomPointsAgreesWithText_data()
     {
         QTest::addColumn<double>("tolerance");
-        for (double t : {1.0, 0.5, 0.1, 0.01, 1e-3, 1e-4, 1e-6, 1e-9, 1e-13, 1e-15})
-            QTest::newRow(qPrintable(QString::number(t))) << t;
+        QTest::addColumn<int>("threads");
+        for (double t : {1.0, 0.5, 0.1, 0.01, 1e-3, 1e-4, 1e-6, 1e-9, 1e-13, 1e-15}) {
+            QTest::newRow(qPrintable(QString::number(t))) << t << 0;
+            for (int threads : {1, 5})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2 threads").arg(t).arg(threads)))
+                    << t << threads;
+        }
     }
     void spliceOfRandomPointsAgreesWithText()
     {
         QFETCH(double, tolerance);
+        QFETCH(int, threads);
         std::mt19937_64 random(11);
         std::uniform_int_distribution<int> lattice(-40, 40);
         std::uniform_int_distribution<int> offset(-3, 3);
@@ -354,7 +469,7 @@ private slots:
             for (int a = 0; a < 3; ++a)
                 xyz.push_back(lattice(random) * 0.125 * std::pow(10.0, v % 5 - 2)
                               + offset(random) * 1e-4);
-        checkSpliceAgainstText(xyz, tolerance);
+        checkSpliceAgainstText(xyz, tolerance, threads);
     }
 
     // The faces one cell alone has come in ascending order of their corners, each with its
@@ -431,6 +546,39 @@ private slots:
         QCOMPARE(ids(*s, CELL_QUAD), quads);
         QCOMPARE(ids(*s, CELL_TRIANGLE), triangles);
         QCOMPARE(s->cellCount[CELL_QUAD], int(quads.size() / 4));
+    }
+
+    // The surface of a block of more cells than one thread collects at a time is the one its
+    // definition gives, on one thread or several.
+    void surfaceAgreesWithDefinition_data()
+    {
+        QTest::addColumn<bool>("collapse");
+        QTest::addColumn<bool>("mixed");
+        QTest::addColumn<int>("threads");
+        for (int threads : {1, 4}) {
+            const QByteArray tail = ", " + QByteArray::number(threads) + " threads";
+            QTest::newRow(("hexahedra" + tail).constData()) << false << false << threads;
+            QTest::newRow(("collapsed hexahedra" + tail).constData()) << true << false << threads;
+            QTest::newRow(("mixed cells and polygons" + tail).constData())
+                << true << true << threads;
+        }
+    }
+    void surfaceAgreesWithDefinition()
+    {
+        QFETCH(bool, collapse);
+        QFETCH(bool, mixed);
+        QFETCH(int, threads);
+        MeshClass m;
+        makeCellBlock(m, 28, 26, 24, collapse, mixed);
+        std::unique_ptr<MeshClass> s(m.createSurface(threads));
+        QVERIFY(s);
+        const std::map<int, std::vector<int>> expected = referenceSurface(m);
+        for (int n = CELL_TRIANGLE; n < CELL_MAX_POLYGON; ++n) {
+            const auto e = expected.find(n);
+            const std::vector<int> faces = e == expected.end() ? std::vector<int>() : e->second;
+            QCOMPARE(std::max(s->cellCount[n], 0), int(faces.size()) / n);
+            QCOMPARE(s->cellVertices[n] ? ids(*s, n) : std::vector<int>(), faces);
+        }
     }
 
     // The debug build writes the counts and each hexahedron that keeps its shape; no other

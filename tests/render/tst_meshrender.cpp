@@ -1,5 +1,6 @@
 #include "model/meshclass.h"
 #include "model/utils.h"
+#include "model/volumefaces.h"
 #include "tests/render/glfeedback.h"
 #include "tests/support/failingallocation.h"
 #include "tests/support/testsupport.h"
@@ -8,6 +9,7 @@
 
 #include <climits>
 #include <limits>
+#include <map>
 #include <vector>
 
 namespace {
@@ -136,6 +138,68 @@ void selectAll(MeshClass &m, int type)
     std::fill(m.cellSelected[type].begin(), m.cellSelected[type].end(), 1);
 }
 
+// A block of nx x ny x nz hexahedra of three materials, every fifth cell split off as a
+// tetrahedron of its corners, every seventh filtered out.
+void buildCellBlock(MeshClass &m, int nx, int ny, int nz)
+{
+    const int ni = nx + 1, nj = ny + 1;
+    setVertices(m, std::vector<double>(3 * size_t(ni * nj * (nz + 1)), 0.0));
+    std::vector<int> hexes, tets, hexMaterials, tetMaterials;
+    std::vector<unsigned char> hexShown, tetShown;
+    int cell = 0;
+    for (int k = 0; k < nz; ++k)
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i, ++cell) {
+                const int v = i + ni * (j + nj * k), up = ni, far = ni * nj;
+                const std::vector<int> h = {v, v + 1, v + 1 + up, v + up,
+                                            v + far, v + 1 + far, v + 1 + up + far, v + up + far};
+                const bool tet = cell % 5 == 0;
+                (tet ? tets : hexes).insert((tet ? tets : hexes).end(), h.begin(),
+                                            h.begin() + (tet ? 4 : 8));
+                (tet ? tetMaterials : hexMaterials).push_back(cell % 3);
+                (tet ? tetShown : hexShown).push_back(cell % 7 != 0);
+            }
+    addCells(m, CELL_HEXAHEDRON, hexes, hexMaterials);
+    addCells(m, CELL_TETRAHEDRON, tets, tetMaterials);
+    QVERIFY(m.cellFilter.allocate(CELL_TYPE_COUNT));
+    m.cellFilter[CELL_HEXAHEDRON].assign(hexShown.data(), hexShown.size());
+    m.cellFilter[CELL_TETRAHEDRON].assign(tetShown.data(), tetShown.size());
+}
+
+// The visible faces as their definition gives them: the faces of the shown volume cells as
+// records of corners, material, type and cell, in the order of the cells; of equal faces
+// (corners in any order, material) the first when shared ones are kept, otherwise only
+// those met once; in the order of their ascending corners and material.
+std::vector<std::vector<int>> referenceVisibleFaces(const MeshClass &m, int corners,
+                                                    bool keepShared)
+{
+    std::map<std::vector<int>, std::pair<int, std::vector<int>>> faces;
+    for (const VolumeShape &shape : volumeShapes)
+        for (int c = 0; c < m.cellCount[shape.type]; ++c) {
+            if (!m.cellFilter[shape.type][c])
+                continue;
+            const int *h = m.cellVertices[shape.type].data() + size_t(c) * nodesOf(shape.type);
+            const int count = corners == 3 ? shape.triangleCount : shape.quadCount;
+            for (int f = 0; f < count; ++f) {
+                std::vector<int> record;
+                for (int n = 0; n < corners; ++n)
+                    record.push_back(h[corners == 3 ? shape.triangles[f][n] : shape.quads[f][n]]);
+                std::vector<int> key = record;
+                std::sort(key.begin(), key.end());
+                key.push_back(m.cellMaterials[shape.type][c]);
+                record.insert(record.end(), {m.cellMaterials[shape.type][c], shape.type, c});
+                auto &entry = faces[key];
+                if (entry.first++ == 0)
+                    entry.second = record;
+            }
+        }
+    std::vector<std::vector<int>> kept;
+    for (const auto &entry : faces)
+        if (keepShared || entry.second.first == 1)
+            kept.push_back(entry.second.second);
+    return kept;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<int>)
@@ -209,6 +273,34 @@ private slots:
         }
         for (int i = 1; i < viewPoints; ++i)
             QVERIFY(m.viewPointIds[i - 1] < m.viewPointIds[i]);
+    }
+
+    // The visible faces of more cells than one thread collects at a time are those their
+    // definition gives, with inner faces or without.
+    void visibleFacesOfManyCells_data()
+    {
+        QTest::addColumn<bool>("innerEdges");
+        QTest::newRow("outer faces") << false;
+        QTest::newRow("with inner faces") << true;
+    }
+    void visibleFacesOfManyCells()
+    {
+        QFETCH(bool, innerEdges);
+        MeshClass m;
+        buildCellBlock(m, 32, 30, 24);
+        m.showInnerEdges = innerEdges;
+        QCOMPARE(m.buildVisibleFaces(QList<int>()), 0);
+        for (int corners : {3, 4}) {
+            const std::vector<std::vector<int>> expected
+                = referenceVisibleFaces(m, corners, innerEdges);
+            QCOMPARE(m.faceCount[corners], int(expected.size()));
+            std::vector<std::vector<int>> faces;
+            for (int f = 0; f < m.faceCount[corners]; ++f) {
+                const int *r = m.faceList[corners].data() + size_t(f) * (corners + 3);
+                faces.emplace_back(r, r + corners + 3);
+            }
+            QCOMPARE(faces, expected);
+        }
     }
 
     void pentagonFan()

@@ -3,6 +3,7 @@
 // one picked cell.
 
 #include "model/meshclass.h"
+#include "model/parallelwork.h"
 #include "model/sharedfaces.h"
 #include "model/volumefaces.h"
 #include "model/utils.h"
@@ -87,14 +88,27 @@ void buildFaceTable(const MeshClass &mesh, Take take, bool keepShared, int first
 {
     constexpr int extra = WithCell ? 3 : 0;
     constexpr int triangleWidth = 3 + extra, quadWidth = 4 + extra;
+    // Stretches of volume cells with the first triangle and quadrilateral of their faces.
+    struct Chunk {
+        const VolumeShape *shape;
+        int first, end;
+        long long triangle, quad;
+    };
+    constexpr int CELLS_PER_CHUNK = 1 << 14;
+    std::vector<Chunk> chunks;
     long long triangles = 0, quads = 0;
     for (const VolumeShape &shape : volumeShapes) {
         take.setType(shape.type);
-        long long cells = 0;
-        for (int c = 0; c < mesh.cellCount[shape.type]; ++c)
-            cells += take(c);
-        triangles += cells * shape.triangleCount;
-        quads += cells * shape.quadCount;
+        const int count = mesh.cellCount[shape.type];
+        for (int first = 0, end = 0; first < count; first = end) {
+            end = count - first > CELLS_PER_CHUNK ? first + CELLS_PER_CHUNK : count;
+            long long cells = 0;
+            for (int c = first; c < end; ++c)
+                cells += take(c);
+            chunks.push_back({&shape, first, end, triangles, quads});
+            triangles += cells * shape.triangleCount;
+            quads += cells * shape.quadCount;
+        }
     }
 
     // Writes one record; `materials` is the cell type's material array, if any.
@@ -114,15 +128,19 @@ void buildFaceTable(const MeshClass &mesh, Take take, bool keepShared, int first
     HeapArray<int> volumeTriangles, volumeQuads;
     allocateOrThrow(volumeTriangles, size_t(checkedCount(triangles)) * triangleWidth);
     allocateOrThrow(volumeQuads, size_t(checkedCount(quads)) * quadWidth);
-    int *tri = volumeTriangles.data();
-    int *quad = volumeQuads.data();
-    for (const VolumeShape &shape : volumeShapes) {
+    // The chunks are written on threads of their own, each where the serial order puts it.
+    runEach(threadsFor(chunks.size(), 2), chunks.size(), [&](size_t n) {
+        const Chunk &chunk = chunks[n];
+        const VolumeShape &shape = *chunk.shape;
         const int *cv = typeArray(mesh.cellVertices, shape.type);
         const int *materials = typeArray(mesh.cellMaterials, shape.type);
         const int nodes = nodesOf(shape.type);
-        take.setType(shape.type);
-        for (int c = 0; c < mesh.cellCount[shape.type]; ++c) {
-            if (!take(c))
+        int *tri = volumeTriangles.data() + size_t(chunk.triangle) * triangleWidth;
+        int *quad = volumeQuads.data() + size_t(chunk.quad) * quadWidth;
+        Take mine = take;
+        mine.setType(shape.type);
+        for (int c = chunk.first; c < chunk.end; ++c) {
+            if (!mine(c))
                 continue;
             const int *cell = cv + size_t(c) * nodes;
             for (int f = 0; f < shape.triangleCount; ++f) {
@@ -136,7 +154,7 @@ void buildFaceTable(const MeshClass &mesh, Take take, bool keepShared, int first
                 quad = finish(quad, corners, 4, shape.type, c, materials);
             }
         }
-    }
+    });
     HeapArray<int> keptTriangles, keptQuads;
     long long total[FACE_TABLE_SIZE] = {};
     total[3] = mergeSharedFaces<3, triangleWidth>(volumeTriangles.data(), int(triangles),
