@@ -2,6 +2,7 @@
 
 #include "model/celltype.h"
 #include "model/modelclass.h"
+#include "model/parallelwork.h"
 
 #include <QDebug>
 
@@ -58,32 +59,20 @@ int BuilderChunks::countFor(int slabs, size_t cells)
 bool BuilderChunks::run(int chunks, int slabs, const std::function<bool(int, int, int)> &work)
 {
     chunks = std::clamp(chunks, 1, std::max(slabs, 1));
-    std::atomic<int> next{0};
     std::atomic<bool> ok{true};
-    const auto walk = [&] {
-        for (int c = next++; c < chunks && ok; c = next++) {
-            const int from = int(static_cast<long long>(slabs) * c / chunks);
-            const int to = int(static_cast<long long>(slabs) * (c + 1) / chunks);
-            try {
-                if (!work(c, from, to))
-                    ok = false;
-            } catch (...) {
+    runEach(std::min(chunks, threadCount()), size_t(chunks), [&](size_t chunk) {
+        if (!ok)
+            return;
+        const int c = int(chunk);
+        const int from = int(static_cast<long long>(slabs) * c / chunks);
+        const int to = int(static_cast<long long>(slabs) * (c + 1) / chunks);
+        try {
+            if (!work(c, from, to))
                 ok = false;
-            }
+        } catch (...) {
+            ok = false;
         }
-    };
-    std::vector<std::thread> threads;
-    try {
-        const int helpers = std::min(chunks, threadCount()) - 1;
-        threads.reserve(size_t(std::max(helpers, 0)));
-        for (int t = 0; t < helpers; ++t)
-            threads.emplace_back(walk);
-    } catch (...) {
-        // Fewer threads: the ones running take the remaining chunks.
-    }
-    walk();
-    for (std::thread &t : threads)
-        t.join();
+    });
     return ok;
 }
 

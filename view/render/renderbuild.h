@@ -3,14 +3,12 @@
 // Helpers shared by the render-data builders of meshes and grids.
 
 #include "model/allocation.h"
+#include "model/parallelwork.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstddef>
-#include <system_error>
 #include <thread>
-#include <vector>
 
 namespace RenderBuild {
 
@@ -40,28 +38,13 @@ inline int workerThreads()
 }
 
 // Runs work(part) for every part 0..parts-1 on up to `threads` threads, this one among them,
-// each taking the next part not yet taken, and returns once all are done. The work must not
-// throw; without further threads this one does every part.
+// each taking the next part not yet taken, and returns once all are done.
 template <class Work>
 void runParts(int parts, int threads, Work work)
 {
-    std::atomic<int> next{0};
-    const auto take = [&] {
-        for (int part; (part = next.fetch_add(1)) < parts;)
-            work(part);
-    };
-    std::vector<std::thread> workers;
-    const int helpers = std::clamp(std::min(threads, parts) - 1, 0, parts);
-    workers.reserve(size_t(helpers));
-    try {
-        while (int(workers.size()) < helpers)
-            workers.emplace_back(take);
-    } catch (const std::system_error &) {
-        // No more threads: those started and this one share the parts.
-    }
-    take();
-    for (std::thread &w : workers)
-        w.join();
+    if (parts <= 0)
+        return;
+    runEach(std::clamp(threads, 1, parts), size_t(parts), [&](size_t part) { work(int(part)); });
 }
 
 } // namespace RenderBuild
