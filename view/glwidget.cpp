@@ -8,6 +8,7 @@
 #include <QColorDialog>
 #include <QGLFramebufferObject>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <GL/gl.h>
 
@@ -22,8 +23,7 @@ GLWidget::GLWidget(QWidget *parent, Vistrel *mainWindow)
     clearColor[2] = 112 / 255.0f;
     stereoAvailable = format().testOption(QGL::StereoBuffers);
     setAcceptDrops(true);
-    // Deferred, so that a command that hides a source while it builds draws once, at its end.
-    connect(&modelList, &ModelListClass::_repaint, this, QOverload<>::of(&QWidget::update));
+    connect(&modelList, &ModelListClass::_repaint, this, &GLWidget::repaintSoon);
 }
 
 // The lights switch themselves off and the models free their display lists: both need
@@ -141,10 +141,26 @@ void GLWidget::resizeGL(int w, int h)
     glMatrixMode(GL_MODELVIEW);
 }
 
+// A model shown or hidden repaints the view once control returns to the event loop, unless a
+// frame is drawn before then: a command that hides its sources and then draws the result
+// itself draws once.
+void GLWidget::repaintSoon()
+{
+    if (repaintWanted)
+        return;
+    repaintWanted = true;
+    QTimer::singleShot(0, this, [this] {
+        if (repaintWanted)
+            update();
+        repaintWanted = false;
+    });
+}
+
 void GLWidget::paintGL()
 {
     if (!exporting) {
         ++framesDrawn;
+        repaintWanted = false;
         glDrawBuffer(GL_BACK);
     }
     glMatrixMode(GL_MODELVIEW);

@@ -179,6 +179,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 public:
+    // The repaint that follows a model's change of visibility.
+    void repaintSoon();
     // Called by QGLWidget, and directly by the view and the panels after model changes.
     void initializeGL() override;
     void resizeGL(int w, int h) override;
@@ -220,6 +222,8 @@ private:
     // True while a picture is drawn off the screen: paintGL leaves the draw buffer and
     // the text labels alone.
     bool exporting = false;
+    // A model's visibility changed and no frame has been drawn since.
+    bool repaintWanted = false;
     // The enlarged picture's multisampled target and the plain one it is resolved into,
     // kept while pictures of the same size follow.
     std::unique_ptr<QGLFramebufferObject> captureTarget;

@@ -31,6 +31,8 @@ private slots:
     void backgroundFromSettings();
     void pickedPointInStatus();
     void refreshKeepsTheFrame();
+    void hidingRepaintsOnce_data();
+    void hidingRepaintsOnce();
 };
 
 void TestView::lightsMenu()
@@ -190,6 +192,39 @@ void TestView::refreshKeepsTheFrame()
     QCOMPARE(win->ui.centralwidget->geometry(), central);
     QCOMPARE(view->geometry(), placed);
     QCOMPARE(view->framesDrawn, frames);
+}
+
+void TestView::hidingRepaintsOnce_data()
+{
+    QTest::addColumn<bool>("drawnAtOnce");
+    QTest::addColumn<bool>("updateAsked");
+    QTest::newRow("alone") << false << false;
+    QTest::newRow("command draws itself") << true << false;
+    QTest::newRow("command asks for an update") << false << true;
+}
+
+// A model hidden or shown repaints the view once control returns to the event loop, and not
+// again when the command that hid it has drawn a frame or asked for one by then.
+void TestView::hidingRepaintsOnce()
+{
+    QFETCH(bool, drawnAtOnce);
+    QFETCH(bool, updateAsked);
+    auto win = showWindow();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    ModelClass *a = addModel(view, QStringLiteral("a"));
+    addModel(view, QStringLiteral("b"));
+    QTest::qWait(100);
+    const int frames = view->framesDrawn;
+    a->setVisible(false);
+    QCOMPARE(view->framesDrawn, frames);
+    if (drawnAtOnce)
+        view->updateGL();
+    if (updateAsked)
+        view->update();
+    QTRY_COMPARE(view->framesDrawn, frames + 1);
+    QTest::qWait(100);
+    QCOMPARE(view->framesDrawn, frames + 1);
 }
 
 QTEST_MAIN(TestView)
