@@ -16,6 +16,18 @@ QList<bool> lightsOn()
     return on;
 }
 
+// Waits until the view has drawn no frame for a while: the window system's own exposes of a
+// window just shown come late on a busy machine.
+void settle(GLWidget *view)
+{
+    for (int i = 0; i < 30; ++i) {
+        const int frames = view->framesDrawn;
+        QTest::qWait(200);
+        if (view->framesDrawn == frames)
+            return;
+    }
+}
+
 } // namespace
 
 class TestView : public QObject
@@ -183,7 +195,7 @@ void TestView::refreshKeepsTheFrame()
     QVERIFY(win);
     GLWidget *view = win->ui.glWidget;
     addModel(view, QStringLiteral("m"));
-    QTest::qWait(100);
+    settle(view);
     const QRect central = win->ui.centralwidget->geometry();
     const QRect placed = view->geometry();
     const int frames = view->framesDrawn;
@@ -214,7 +226,7 @@ void TestView::hidingRepaintsOnce()
     GLWidget *view = win->ui.glWidget;
     ModelClass *a = addModel(view, QStringLiteral("a"));
     addModel(view, QStringLiteral("b"));
-    QTest::qWait(100);
+    settle(view);
     const int frames = view->framesDrawn;
     a->setVisible(false);
     QCOMPARE(view->framesDrawn, frames);
