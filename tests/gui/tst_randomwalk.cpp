@@ -214,15 +214,6 @@ void startWatchdog()
 
 // --- the steps ---
 
-QString dockName(const QWidget *w)
-{
-    for (const QWidget *p = w; p; p = p->parentWidget()) {
-        if (qobject_cast<const QDockWidget *>(p))
-            return QString::fromLatin1(p->metaObject()->className());
-    }
-    return QString();
-}
-
 bool isTitleButton(const QWidget *w)
 {
     return qobject_cast<const QDockWidget *>(w->parentWidget()) != nullptr;
@@ -408,7 +399,9 @@ public:
         if (!win->isVisible()) {
             // Closed by a step: shown again, as a user may bring a window back.
             win->show();
-            QTest::qWaitForWindowExposed(win);
+            // A window that never shows again leaves the next steps nothing to reach; they
+            // go on all the same.
+            (void)QTest::qWaitForWindowExposed(win);
         }
     }
 
