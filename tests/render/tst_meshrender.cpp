@@ -303,6 +303,57 @@ private slots:
         }
     }
 
+    void polygonCellsOfManyChunks_data()
+    {
+        QTest::addColumn<QList<int>>("materials");
+        QTest::newRow("every material") << QList<int>();
+        QTest::newRow("materials 0 and 2") << QList<int>{0, 2};
+    }
+    // Triangles and quadrilaterals over several chunks of cells, some filtered out, some
+    // selected: the visible and the selected faces are the accepted cells in their order.
+    void polygonCellsOfManyChunks()
+    {
+        QFETCH(QList<int>, materials);
+        MeshClass m;
+        const int counts[2] = {3 * 16384 + 123, 20007};
+        setVertices(m, std::vector<double>(3 * 400, 0.0));
+        QVERIFY(m.cellFilter.allocate(CELL_TYPE_COUNT));
+        QVERIFY(m.cellSelected.allocate(CELL_TYPE_COUNT));
+        for (int corners : {3, 4}) {
+            const int count = counts[corners - 3];
+            std::vector<int> ids, cellMaterials;
+            std::vector<unsigned char> shown, selected;
+            for (int c = 0; c < count; ++c) {
+                for (int i = 0; i < corners; ++i)
+                    ids.push_back((c * 7 + i * 13) % 400);
+                cellMaterials.push_back(c % 4);
+                shown.push_back(c % 6 != 0);
+                selected.push_back(c % 5 == 1);
+            }
+            addCells(m, corners, ids, cellMaterials);
+            m.cellFilter[corners].assign(shown.data(), shown.size());
+            m.cellSelected[corners].assign(selected.data(), selected.size());
+        }
+        QCOMPARE(m.buildVisibleFaces(materials), 0);
+        for (int corners : {3, 4}) {
+            std::vector<int> visible, chosen;
+            for (int c = 0; c < counts[corners - 3]; ++c) {
+                const int *cell = m.cellVertices[corners].data() + size_t(c) * corners;
+                const int material = m.cellMaterials[corners][c];
+                if (m.cellFilter[corners][c] && (materials.isEmpty() || materials.contains(material))) {
+                    visible.insert(visible.end(), cell, cell + corners);
+                    visible.insert(visible.end(), {material, corners, c});
+                }
+                if (m.cellSelected[corners][c])
+                    chosen.insert(chosen.end(), cell, cell + corners);
+            }
+            QCOMPARE(m.faceCount[corners], int(visible.size()) / (corners + 3));
+            QCOMPARE(std::vector<int>(m.faceList[corners].begin(), m.faceList[corners].end()), visible);
+            QCOMPARE(m.selFaceCount[corners], int(chosen.size()) / corners);
+            QCOMPARE(std::vector<int>(m.selFaceList[corners].begin(), m.selFaceList[corners].end()), chosen);
+        }
+    }
+
     void pentagonFan()
     {
         MeshClass m;

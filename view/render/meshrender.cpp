@@ -163,10 +163,29 @@ void buildFaceTable(const MeshClass &mesh, Take take, bool keepShared, int first
     total[4] = mergeSharedFaces<4, quadWidth>(volumeQuads.data(), int(quads),
                                               mesh.CountOfVertices, keepShared, keptQuads);
     const long long merged[2] = {total[3], total[4]};
+    // The polygon cells are counted and then written in chunks on threads of their own; a
+    // chunk's records start where the accepted cells of the chunks before it end.
+    std::vector<long long> starts[FACE_TABLE_SIZE];
     for (int n = firstCode; n < FACE_TABLE_SIZE; ++n) {
-        take.setType(n);
-        for (int c = 0; c < mesh.cellCount[n]; ++c)
-            total[n] += take(c);
+        const int count = mesh.cellCount[n];
+        if (count <= 0)
+            continue;
+        const size_t parts = (size_t(count) + CELLS_PER_CHUNK - 1) / CELLS_PER_CHUNK;
+        std::vector<long long> &start = starts[n];
+        start.assign(parts + 1, 0);
+        runEach(threadsFor(parts, 2), parts, [&](size_t part) {
+            Take mine = take;
+            mine.setType(n);
+            const int first = int(part * CELLS_PER_CHUNK);
+            const int end = std::min(count, first + CELLS_PER_CHUNK);
+            long long accepted = 0;
+            for (int c = first; c < end; ++c)
+                accepted += mine(c);
+            start[part + 1] = accepted;
+        });
+        for (size_t part = 0; part < parts; ++part)
+            start[part + 1] += start[part];
+        total[n] += start[parts];
     }
 
     for (int n = 1; n < FACE_TABLE_SIZE; ++n) {
@@ -183,12 +202,23 @@ void buildFaceTable(const MeshClass &mesh, Take take, bool keepShared, int first
                 std::copy(r, r + width, out);
             }
         }
+        const std::vector<long long> &start = starts[n];
+        if (start.empty())
+            continue;
         const int *cv = typeArray(mesh.cellVertices, n);
         const int *materials = typeArray(mesh.cellMaterials, n);
-        take.setType(n);
-        for (int c = 0; c < mesh.cellCount[n]; ++c)
-            if (take(c))
-                out = finish(out, cv + size_t(c) * n, n, n, c, materials);
+        const int count = mesh.cellCount[n];
+        const size_t parts = start.size() - 1;
+        runEach(threadsFor(parts, 2), parts, [&](size_t part) {
+            Take mine = take;
+            mine.setType(n);
+            int *at = out + size_t(start[part]) * width;
+            const int first = int(part * CELLS_PER_CHUNK);
+            const int end = std::min(count, first + CELLS_PER_CHUNK);
+            for (int c = first; c < end; ++c)
+                if (mine(c))
+                    at = finish(at, cv + size_t(c) * n, n, n, c, materials);
+        });
     }
     for (int n = 1; n < FACE_TABLE_SIZE; ++n)
         counts[n] = int(total[n]);
