@@ -3,8 +3,12 @@
 #include <QAction>
 #include <QMenu>
 #include <QStatusBar>
+#include <QWindow>
 
 #include <GL/gl.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -27,6 +31,27 @@ void settle(GLWidget *view)
             return;
     }
 }
+
+// Counts the events of the given types that reach an object while it lives.
+class EventCount : public QObject
+{
+public:
+    EventCount(QObject *target, std::initializer_list<QEvent::Type> types)
+        : types(types)
+    {
+        target->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (std::find(types.begin(), types.end(), event->type()) != types.end())
+            ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    std::vector<QEvent::Type> types;
+};
 
 } // namespace
 
@@ -187,8 +212,9 @@ void TestView::pickedPointInStatus()
     QCOMPARE(win->ui.statusbar->currentMessage(), QStringLiteral("X in [0;0]; Y in [0;0]; Z in [0;0]"));
 }
 
-// A refresh that brings back the same panels leaves the view where it was, so the display
-// has nothing to expose and the view is not drawn again.
+// A refresh that brings back the same panels leaves the view where it was, not even moving
+// it on the way, so the display has nothing to expose and the view is not drawn again.
+// (Windows of other programs on the same display may still expose it.)
 void TestView::refreshKeepsTheFrame()
 {
     auto win = showWindow();
@@ -199,11 +225,14 @@ void TestView::refreshKeepsTheFrame()
     const QRect central = win->ui.centralwidget->geometry();
     const QRect placed = view->geometry();
     const int frames = view->framesDrawn;
+    EventCount moves(win->ui.centralwidget, {QEvent::Move, QEvent::Resize});
+    EventCount exposes(view->windowHandle(), {QEvent::Expose});
     view->updateInterface();
     QTest::qWait(100);
+    QCOMPARE(moves.count, 0);
     QCOMPARE(win->ui.centralwidget->geometry(), central);
     QCOMPARE(view->geometry(), placed);
-    QCOMPARE(view->framesDrawn, frames);
+    QVERIFY(view->framesDrawn - frames <= exposes.count);
 }
 
 void TestView::hidingRepaintsOnce_data()
@@ -228,15 +257,20 @@ void TestView::hidingRepaintsOnce()
     addModel(view, QStringLiteral("b"));
     settle(view);
     const int frames = view->framesDrawn;
+    // Windows of other programs on the same display may expose the view: it draws for those.
+    EventCount exposes(view->windowHandle(), {QEvent::Expose});
     a->setVisible(false);
     QCOMPARE(view->framesDrawn, frames);
     if (drawnAtOnce)
         view->updateGL();
     if (updateAsked)
         view->update();
-    QTRY_COMPARE(view->framesDrawn, frames + 1);
+    QTRY_VERIFY(view->framesDrawn > frames);
     QTest::qWait(100);
-    QCOMPARE(view->framesDrawn, frames + 1);
+    QVERIFY2(view->framesDrawn - frames <= 1 + exposes.count,
+             qPrintable(QStringLiteral("%1 frames, %2 exposes")
+                            .arg(view->framesDrawn - frames)
+                            .arg(exposes.count)));
 }
 
 QTEST_MAIN(TestView)
