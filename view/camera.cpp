@@ -227,7 +227,8 @@ void GLWidget::moveCenter()
             pickedPoint(m, p);
         centreOn(m->transform->matrix, p);
     }
-    update();
+    // Adding a model centres it and then draws itself: no second frame after that one.
+    repaintSoon();
 }
 
 void GLWidget::moveAllCenter()

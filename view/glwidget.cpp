@@ -141,9 +141,8 @@ void GLWidget::resizeGL(int w, int h)
     glMatrixMode(GL_MODELVIEW);
 }
 
-// A model shown or hidden repaints the view once control returns to the event loop, unless a
-// frame is drawn before then: a command that hides its sources and then draws the result
-// itself draws once.
+// A repaint once control returns to the event loop, unless a frame is drawn before then: a
+// command that hides its sources (or centres the view) and then draws itself draws once.
 void GLWidget::repaintSoon()
 {
     if (repaintWanted)

@@ -179,7 +179,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 public:
-    // The repaint that follows a model's change of visibility.
+    // The repaint that follows a model's change of visibility or a centring: when control
+    // returns to the event loop, unless a frame is drawn before then.
     void repaintSoon();
     // Called by QGLWidget, and directly by the view and the panels after model changes.
     void initializeGL() override;
