@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "model/basicclass.h"
 #include "model/modelclass.h"
+#include "view/render/glbuffers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,8 +12,6 @@
 #include <QGLFramebufferObject>
 #include <QImageWriter>
 #include <QMessageBox>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -490,8 +489,8 @@ public:
         for (const Swap &s : swapped) {
             if (s.block->listBase != s.listBase)
                 glDeleteLists(GLuint(s.block->listBase), 5);
-            else if (QOpenGLFunctions *gl = bufferFunctions())
-                gl->glDeleteBuffers(1, &s.block->faceBuffer.name);
+            else
+                BasicClass::deleteTriangleBuffer(s.block->faceBuffer);
             s.block->listBase = s.listBase;
             s.block->faceBuffer = s.faceBuffer;
         }
@@ -565,26 +564,13 @@ private:
         return true;
     }
 
-    // The current context's buffer functions, or null.
-    static QOpenGLFunctions *bufferFunctions()
-    {
-        QOpenGLContext *context = QOpenGLContext::currentContext();
-        QOpenGLFunctions *gl = context ? context->functions() : nullptr;
-        return gl && gl->hasOpenGLFeature(QOpenGLFunctions::Buffers) ? gl : nullptr;
-    }
-
     // A new buffer of the given triangles of `own`, in their order, its arrays laid out as
     // the block lays out its own; false when it cannot be made.
     static bool thinBuffer(const BasicClass::TriangleBuffer &own, const std::vector<int> &triangles,
                            BasicClass::TriangleBuffer &thinned)
     {
-        using MapBuffer = void *(QOPENGLF_APIENTRYP)(GLenum, GLenum);
-        using UnmapBuffer = GLboolean(QOPENGLF_APIENTRYP)(GLenum);
-        QOpenGLFunctions *gl = bufferFunctions();
-        QOpenGLContext *context = QOpenGLContext::currentContext();
-        const auto map = context ? reinterpret_cast<MapBuffer>(context->getProcAddress("glMapBuffer")) : nullptr;
-        const auto unmap = context ? reinterpret_cast<UnmapBuffer>(context->getProcAddress("glUnmapBuffer")) : nullptr;
-        if (!gl || !map || !unmap)
+        QOpenGLFunctions *gl = GLBuffers::functions();
+        if (!gl)
             return false;
         // Each array's offset and bytes per corner: corners, normals, texture coordinates, colours.
         const std::pair<long long, int> arrays[] = {
@@ -598,7 +584,7 @@ private:
         }
         std::vector<char> packed(static_cast<size_t>(bytes));
         gl->glBindBuffer(GL_ARRAY_BUFFER, own.name);
-        const auto *data = static_cast<const char *>(map(GL_ARRAY_BUFFER, GL_READ_ONLY));
+        const auto *data = static_cast<const char *>(GLBuffers::mapArray(own.bytes, GLBuffers::MAP_READ));
         if (data) {
             for (int a = 0; a < 4; ++a) {
                 if (offsets[a] < 0)
@@ -610,7 +596,7 @@ private:
                     to += triangleBytes;
                 }
             }
-            unmap(GL_ARRAY_BUFFER);
+            GLBuffers::unmapArray();
         }
         gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
         if (!data)

@@ -1,6 +1,7 @@
 #include "model/modelclass.h"
 #include "model/viewsettings.h"
 #include "view/render/colormap.h"
+#include "view/render/glbuffers.h"
 
 #include <QFont>
 #include <QGLWidget>
@@ -52,40 +53,11 @@ bool facesUseVertexColors(const BasicClass &b)
 
 namespace {
 
-// The buffer functions of the current context; null without a context or vertex buffers.
-QOpenGLFunctions *bufferFunctions()
-{
-    QOpenGLContext *context = QOpenGLContext::currentContext();
-    QOpenGLFunctions *gl = context ? context->functions() : nullptr;
-    return gl && gl->hasOpenGLFeature(QOpenGLFunctions::Buffers) ? gl : nullptr;
-}
-
 // Receives the triangles' corners (and normals) batch by batch, as the faces' list does.
 using CornerBatch = BasicClass::TriangleBatch;
 
 // Writes all the corners, and the normals when they are kept (else null), in place.
 using CornerWriter = std::function<bool(float *corners, float *normals)>;
-
-// The GL's own memory of the first `bytes` of the bound array buffer, to write into, or null
-// where the GL does not map buffers.
-float *mapArrayBuffer(long long bytes)
-{
-    using Map = void *(QOPENGLF_APIENTRYP)(GLenum, GLintptr, GLsizeiptr, GLbitfield);
-    QOpenGLContext *context = QOpenGLContext::currentContext();
-    const auto map = context ? reinterpret_cast<Map>(context->getProcAddress("glMapBufferRange"))
-                             : nullptr;
-    constexpr GLbitfield write = 0x0002; // GL_MAP_WRITE_BIT
-    return map ? static_cast<float *>(map(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), write)) : nullptr;
-}
-
-// Ends the mapping of the bound array buffer; false when its contents were lost meanwhile.
-bool unmapArrayBuffer()
-{
-    using Unmap = GLboolean(QOPENGLF_APIENTRYP)(GLenum);
-    const auto unmap = reinterpret_cast<Unmap>(
-        QOpenGLContext::currentContext()->getProcAddress("glUnmapBuffer"));
-    return unmap && unmap(GL_ARRAY_BUFFER) == GL_TRUE;
-}
 
 // Fills the vertex buffer with `count` corners handed over by `fill`, with normals when
 // `normals`, and the texture coordinates and colours given (null when not drawn). Where the
@@ -127,13 +99,15 @@ bool uploadTriangles(QOpenGLFunctions *gl, BasicClass::TriangleBuffer &buffer, i
     if (!reuse)
         gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size), nullptr, GL_STATIC_DRAW);
     bool ok = glGetError() == GL_NO_ERROR;
-    float *mapped = ok && write ? mapArrayBuffer(normals ? 24 * n : 12 * n) : nullptr;
+    float *mapped = ok && write ? static_cast<float *>(GLBuffers::mapArray(
+                                      normals ? 24 * n : 12 * n, GLBuffers::MAP_WRITE))
+                                : nullptr;
     // A mapping the GL refused leaves the batches to fill the buffer, not an error.
     while (ok && !mapped && glGetError() != GL_NO_ERROR) {
     }
     if (mapped) {
         ok = (*write)(mapped, normals ? mapped + 3 * n : nullptr);
-        ok = unmapArrayBuffer() && ok;
+        ok = GLBuffers::unmapArray() && ok;
     }
     if (ok) {
         ok = mapped || fill([&](const float *corners, const float *cornerNormals, int first,
@@ -197,7 +171,7 @@ void drawTriangleBuffer(QOpenGLFunctions *gl, const BasicClass::TriangleBuffer &
 // The buffer functions when `corners` triangle corners go to a vertex buffer, else null.
 QOpenGLFunctions *bufferFunctionsFor(int corners)
 {
-    return corners >= BasicClass::faceBufferCorners ? bufferFunctions() : nullptr;
+    return corners >= BasicClass::faceBufferCorners ? GLBuffers::functions() : nullptr;
 }
 
 // List +4 of the block (its name free), as compileLists compiles it; the vertex array is on.
@@ -255,7 +229,7 @@ int BasicClass::faceBufferCorners = 3 * (1 << 16);
 void BasicClass::deleteTriangleBuffer(TriangleBuffer &buffer)
 {
     if (buffer.name != 0) {
-        if (QOpenGLFunctions *gl = bufferFunctions()) {
+        if (QOpenGLFunctions *gl = GLBuffers::functions()) {
             GLuint name = buffer.name;
             gl->glDeleteBuffers(1, &name);
         }
@@ -384,7 +358,7 @@ void BasicClass::compileIsolinesList(bool coloredIsolines)
 
 void BasicClass::drawFaces()
 {
-    QOpenGLFunctions *gl = faceBuffer.name != 0 ? bufferFunctions() : nullptr;
+    QOpenGLFunctions *gl = faceBuffer.name != 0 ? GLBuffers::functions() : nullptr;
     if (gl)
         drawTriangleBuffer(gl, faceBuffer);
     else
@@ -393,7 +367,7 @@ void BasicClass::drawFaces()
 
 void BasicClass::drawSelectedFaces()
 {
-    QOpenGLFunctions *gl = selectedFaceBuffer.name != 0 ? bufferFunctions() : nullptr;
+    QOpenGLFunctions *gl = selectedFaceBuffer.name != 0 ? GLBuffers::functions() : nullptr;
     if (gl)
         drawTriangleBuffer(gl, selectedFaceBuffer);
     else
