@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -20,7 +19,7 @@ constexpr size_t CHUNK_MIN_CELLS = size_t(1) << 15;
 
 int threadCount()
 {
-    return std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
+    return processorThreads(16);
 }
 
 // Appends `count` values raised by `base` to a cell array that holds `used` values; an

@@ -8,8 +8,15 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <limits>
 #include <thread>
 #include <vector>
+
+// The processor's threads, at least one and at most `most`.
+inline int processorThreads(int most)
+{
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(most, 1));
+}
 
 // The threads worth starting for `items` pieces of work of which each thread should get at
 // least `grain`; `wanted` > 0 asks for that many (tests run small inputs on several).
@@ -17,7 +24,7 @@ inline int threadsFor(size_t items, size_t grain, int wanted = 0)
 {
     if (wanted > 0)
         return wanted;
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t cores = size_t(processorThreads(std::numeric_limits<int>::max()));
     return int(std::max<size_t>(1, std::min(cores, items / std::max<size_t>(grain, 1))));
 }
 

@@ -8,6 +8,7 @@
 // candidate left out has no hit record there either.
 
 #include "model/modelclass.h"
+#include "view/render/renderbuild.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -15,8 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -68,32 +67,17 @@ template <class Scan>
 void scanInParts(int count, Candidates &found, Scan scan)
 {
     constexpr int PART_MIN = 1 << 17;
-    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
-    const int parts = std::min(threads, std::max(1, count / PART_MIN));
+    const int parts = std::min(RenderBuild::workerThreads(), std::max(1, count / PART_MIN));
     const auto from = [&](int part) { return int(static_cast<long long>(count) * part / parts); };
     std::vector<Candidates> pieces(static_cast<size_t>(parts));
     std::vector<char> failed(static_cast<size_t>(parts), 0);
-    const auto run = [&](int part, int to) {
+    runEach(parts, size_t(parts), [&](size_t part) {
         try {
-            scan(from(part), to, pieces[size_t(part)]);
+            scan(from(int(part)), from(int(part) + 1), pieces[part]);
         } catch (const std::bad_alloc &) {
-            failed[size_t(part)] = 1;
+            failed[part] = 1;
         }
-    };
-    std::vector<std::thread> workers;
-    workers.reserve(size_t(parts));
-    int started = 1;
-    try {
-        for (; started < parts; ++started)
-            workers.emplace_back(run, started, from(started + 1));
-    } catch (const std::system_error &) {
-        // No more threads: this one scans what is left.
-    }
-    run(0, from(1));
-    for (std::thread &w : workers)
-        w.join();
-    if (started < parts)
-        run(started, count);
+    });
     if (std::find(failed.begin(), failed.end(), 1) != failed.end())
         throw std::bad_alloc();
     for (const Candidates &part : pieces)

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
-#include <thread>
 
 namespace RenderBuild {
 
@@ -34,7 +33,7 @@ inline float *putPoint(float *out, const double *vertices, int v)
 // Threads a builder may split one piece of work over.
 inline int workerThreads()
 {
-    return std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    return processorThreads(8);
 }
 
 // Runs work(part) for every part 0..parts-1 on up to `threads` threads, this one among them,
