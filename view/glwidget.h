@@ -223,7 +223,7 @@ private:
     // True while a picture is drawn off the screen: paintGL leaves the draw buffer and
     // the text labels alone.
     bool exporting = false;
-    // A model's visibility changed and no frame has been drawn since.
+    // repaintSoon was asked for and no frame has been drawn since.
     bool repaintWanted = false;
     // The enlarged picture's multisampled target and the plain one it is resolved into,
     // kept while pictures of the same size follow.
