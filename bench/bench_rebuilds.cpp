@@ -1,7 +1,7 @@
 // Times the changes of what the view shows on a wavy sheet of triangles in the real window,
 // each up to the end of the redraw that shows it: a rubber band over the left half, a plane
 // cut through the middle, isolines of 8 levels of the height, a clone of the whole model and
-// the join of the model with its clone. The VTK peer (bench/peer_rebuilds.py, python3-vtk9)
+// the join of the model with its clone, and a redraw of the sheet alone. The VTK peer (bench/peer_rebuilds.py, python3-vtk9)
 // does the same on the same sheet in a window of the same size; rounds alternate between the
 // two and the medians are reported. Needs an X display (bench/run.sh starts one).
 // Usage: bench_rebuilds [--triangles N[,N...]] [--runs N] [--no-peer] [--lists]
@@ -37,7 +37,8 @@ namespace {
 QTextStream out(stdout);
 
 const char *const operations[] = {"rubber band over half", "plane cut of a mesh",
-                                  "isolines, 8 levels", "clone", "join model + clone"};
+                                  "isolines, 8 levels", "clone", "join model + clone",
+                                  "redraw"};
 
 // The benchmark sheet as one mesh of triangles with its height as vertex function "z".
 MeshClass *makeSheet(const benchfiles::Surface &s)
@@ -99,8 +100,11 @@ QMap<QString, double> ourRound(Vistrel &win, GLWidget *view, const benchfiles::S
     ModelClass *m = view->modelList.at(1);
     const double w = double(s.nx) / s.nx, h = double(s.ny) / s.nx;
 
-    // The band around the left half.
+    // A redraw of the sheet alone.
     view->updateGL();
+    ms[operations[5]] = timedWithRedraw(view, true, [] {});
+
+    // The band around the left half.
     win.ui.actionMassSelect->setChecked(true);
     view->massSelectClick(true);
     const QPoint from = screenPoint(m, -0.01, h + 0.01), to = screenPoint(m, w / 2, -0.01);

@@ -138,6 +138,7 @@ def main():
             actor.VisibilityOff()
         return show(append, hide_base=True)
 
+    timed("redraw", lambda: [])
     timed("rubber band over half", band)
     timed("plane cut of a mesh", cut)
     timed("isolines, 8 levels", isolines)
