@@ -664,69 +664,50 @@ void GLWidget::warnPicture(const QString &text)
     QMessageBox::warning(this, tr("Warning"), text);
 }
 
-QImage GLWidget::enlargedCapture()
+bool GLWidget::pictureTargetsFor(const QSize &size)
 {
-    makeCurrent();
-    const int q = qMax(1, settings.printingQuality);
-    const int w = width(), h = height();
-    const QSize size(q * w, q * h);
-    GLint largest[2] = {0, 0};
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
-    GLint renderbuffer = 0;
-    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
-    if (w <= 0 || h <= 0 || size.width() > qMin(largest[0], renderbuffer)
-        || size.height() > qMin(largest[1], renderbuffer) || !QGLFramebufferObject::hasOpenGLFramebufferObjects())
-        return QImage();
-
     // Drawn into a multisampled target when the view is, then resolved into a plain one
     // that has no alpha channel. Both are kept for the next picture of the same size.
     const int samples = format().sampleBuffers() ? qMax(0, format().samples()) : 0;
-    if (!captureTarget || captureTarget->size() != size || captureSamples != samples) {
+    if (captureTarget && captureTarget->size() == size && captureSamples == samples)
+        return true;
+    keptFrameValid = false;
+    captureResolved.reset();
+    captureTarget.reset();
+    QGLFramebufferObjectFormat drawFormat;
+    drawFormat.setAttachment(QGLFramebufferObject::CombinedDepthStencil);
+    drawFormat.setInternalTextureFormat(GL_RGB8);
+    drawFormat.setSamples(samples);
+    captureTarget = std::make_unique<QGLFramebufferObject>(size, drawFormat);
+    captureSamples = samples;
+    if (samples > 0) {
+        QGLFramebufferObjectFormat plainFormat;
+        plainFormat.setInternalTextureFormat(GL_RGB8);
+        captureResolved = std::make_unique<QGLFramebufferObject>(size, plainFormat);
+    }
+    if (!captureTarget->isValid() || (captureResolved && !captureResolved->isValid())) {
         captureResolved.reset();
         captureTarget.reset();
-        QGLFramebufferObjectFormat drawFormat;
-        drawFormat.setAttachment(QGLFramebufferObject::CombinedDepthStencil);
-        drawFormat.setInternalTextureFormat(GL_RGB8);
-        drawFormat.setSamples(samples);
-        captureTarget = std::make_unique<QGLFramebufferObject>(size, drawFormat);
-        captureSamples = samples;
-        if (samples > 0) {
-            QGLFramebufferObjectFormat plainFormat;
-            plainFormat.setInternalTextureFormat(GL_RGB8);
-            captureResolved = std::make_unique<QGLFramebufferObject>(size, plainFormat);
-        }
-        if (!captureTarget->isValid() || (captureResolved && !captureResolved->isValid())) {
-            captureResolved.reset();
-            captureTarget.reset();
-            return QImage();
-        }
+        return false;
     }
+    return true;
+}
 
-    const KeptDrawingState kept(modelList);
-    ViewSettings &s = settings;
-    int widths[std::size(drawnWidths)];
-    for (size_t i = 0; i < std::size(drawnWidths); ++i) {
-        widths[i] = s.*drawnWidths[i];
-        s.*drawnWidths[i] = widths[i] * q;
-    }
-    captureTarget->bind();
-    exporting = true;
-    glViewport(0, 0, size.width(), size.height());
-    glLineWidth(float(s.lineThickness));
-    glPointSize(float(s.pointThickness));
-    resizeGL(size.width(), size.height());
-    paintGL();
-    exporting = false;
-    captureTarget->release();
-    for (size_t i = 0; i < std::size(drawnWidths); ++i)
-        s.*drawnWidths[i] = widths[i];
+QGLFramebufferObject *GLWidget::resolvePicture()
+{
+    if (!captureResolved)
+        return captureTarget.get();
+    const QRect all(QPoint(0, 0), captureTarget->size());
+    QGLFramebufferObject::blitFramebuffer(captureResolved.get(), all, captureTarget.get(), all);
+    return captureResolved.get();
+}
 
-    QGLFramebufferObject *source = captureTarget.get();
-    if (captureResolved) {
-        const QRect all(QPoint(0, 0), size);
-        QGLFramebufferObject::blitFramebuffer(captureResolved.get(), all, captureTarget.get(), all);
-        source = captureResolved.get();
-    }
+namespace {
+
+// The pixels of a picture target, top row first.
+QImage pictureOf(QGLFramebufferObject *source)
+{
+    const QSize size = source->size();
     // Read straight into the picture's own pixels (0xffRRGGBB, the frame has no alpha),
     // rows bottom up as OpenGL keeps them, then turned top down.
     QImage picture(size, QImage::Format_RGB32);
@@ -745,6 +726,54 @@ QImage GLWidget::enlargedCapture()
         std::memcpy(top, bottom, size_t(rowBytes));
         std::memcpy(bottom, row.data(), size_t(rowBytes));
     }
+    return picture;
+}
+
+} // namespace
+
+QImage GLWidget::enlargedCapture()
+{
+    makeCurrent();
+    const int q = qMax(1, settings.printingQuality);
+    const int w = width(), h = height();
+    const QSize size(q * w, q * h);
+    // At the view's size the frame on the screen is the picture, when it was kept.
+    if (q == 1) {
+        if (QGLFramebufferObject *kept = currentKeptFrame())
+            return pictureOf(kept);
+        makeCurrent();
+    }
+    GLint largest[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+    GLint renderbuffer = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    if (w <= 0 || h <= 0 || size.width() > qMin(largest[0], renderbuffer)
+        || size.height() > qMin(largest[1], renderbuffer)
+        || !QGLFramebufferObject::hasOpenGLFramebufferObjects() || !pictureTargetsFor(size))
+        return QImage();
+
+    const KeptDrawingState kept(modelList);
+    ViewSettings &s = settings;
+    int widths[std::size(drawnWidths)];
+    for (size_t i = 0; i < std::size(drawnWidths); ++i) {
+        widths[i] = s.*drawnWidths[i];
+        s.*drawnWidths[i] = widths[i] * q;
+    }
+    // The picture takes the place of the kept frame in the targets.
+    keptFrameValid = false;
+    captureTarget->bind();
+    exporting = true;
+    glViewport(0, 0, size.width(), size.height());
+    glLineWidth(float(s.lineThickness));
+    glPointSize(float(s.pointThickness));
+    resizeGL(size.width(), size.height());
+    paintGL();
+    exporting = false;
+    captureTarget->release();
+    for (size_t i = 0; i < std::size(drawnWidths); ++i)
+        s.*drawnWidths[i] = widths[i];
+
+    const QImage picture = pictureOf(resolvePicture());
 
     // The window's own frame was not touched: the view only takes back its size, widths
     // and projection.

@@ -160,8 +160,18 @@ void GLWidget::paintGL()
     if (!exporting) {
         ++framesDrawn;
         repaintWanted = false;
+        // Lines and points start as wide as a picture's do.
+        glLineWidth(float(settings.lineThickness));
+        glPointSize(float(settings.pointThickness));
+        if (drawKeptFrame())
+            return;
         glDrawBuffer(GL_BACK);
     }
+    drawScene();
+}
+
+void GLWidget::drawScene()
+{
     glMatrixMode(GL_MODELVIEW);
     glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

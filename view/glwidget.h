@@ -87,6 +87,10 @@ public:
     QImage grabbedFrame;
     // Frames drawn on the screen so far (pictures drawn off the screen don't count).
     int framesDrawn = 0;
+    // Frames of at least this many triangle corners are drawn off the screen and kept: the
+    // window shows the kept frame again when the window system asks for it, instead of
+    // drawing it anew, and a picture of the view's size is read from it.
+    static long long keptFrameCorners;
     int lastX = 0, lastY = 0, pressX = 0, pressY = 0, releaseX = 0, releaseY = 0;
     bool moved = false;
     Light light;
@@ -212,7 +216,35 @@ private:
     void addDerivedModel(int kind);
     ModelClass *newJointModel() const;
 
+    // --- the kept frame ---
+    // The scene as paintGL draws it, into whatever framebuffer is bound.
+    void drawScene();
+    // Whether the frame about to be drawn can be kept: big enough to be worth it, with no
+    // text (the widget's painter writes text straight into the window) and no stereo (it
+    // draws into the window's own buffers).
+    bool frameCanBeKept() const;
+    // Draws the frame into the picture targets of the view's size and shows it in the
+    // window; false, with nothing drawn, where the frame can't be kept.
+    bool drawKeptFrame();
+    // Copies the kept frame into the window's back buffer; false where the GL refuses.
+    bool presentKeptFrame();
+    // The kept frame, resolved, once the repaints asked for are drawn, when it shows the
+    // view as it is at its size; null otherwise.
+    QGLFramebufferObject *currentKeptFrame();
+    // Shows the kept frame when the window system exposes the window.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The resolved picture target holds the last frame, kept.
+    bool keptFrameValid = false;
+    // The GL refused to show a kept frame: frames are drawn in the window from then on.
+    bool keptFramesRefused = false;
+    bool exposeWatched = false;
+
     // --- picture export and printing ---
+    // The picture targets for `size` (see captureTarget), made anew when the size or the
+    // samples changed; false when they can't be made.
+    bool pictureTargetsFor(const QSize &size);
+    // Resolves the multisampled target; the target that holds the picture.
+    QGLFramebufferObject *resolvePicture();
     // The view drawn at printingQuality times its size, lines and points as many times as
     // wide, into a framebuffer object; the view keeps its own size. Null when the picture
     // cannot be rendered that large.
@@ -225,8 +257,8 @@ private:
     bool exporting = false;
     // repaintSoon was asked for and no frame has been drawn since.
     bool repaintWanted = false;
-    // The enlarged picture's multisampled target and the plain one it is resolved into,
-    // kept while pictures of the same size follow.
+    // The picture's multisampled target and the plain one it is resolved into, kept while
+    // pictures of the same size follow; at the view's size they hold the kept frame.
     std::unique_ptr<QGLFramebufferObject> captureTarget;
     std::unique_ptr<QGLFramebufferObject> captureResolved;
     int captureSamples = 0;

@@ -250,6 +250,8 @@ private slots:
     void axesWithoutLabels();
     void rasterPixelsAsBefore_data();
     void rasterPixelsAsBefore();
+    void keptFramePicture_data();
+    void keptFramePicture();
     void vectorPageAsBefore_data();
     void vectorPageAsBefore();
     void savingAnnounced_data();
@@ -639,6 +641,69 @@ void TestExport::rasterPixelsAsBefore()
     // Another size gets framebuffers of its own.
     view->settings.printingQuality = quality + 1;
     QCOMPARE(savedRaster(QString("larger-%1.png").arg(quality)).size(), (quality + 1) * QSize(800, 600));
+}
+
+void TestExport::keptFramePicture_data()
+{
+    // What changes while the save dialog is up, whether big frames are kept, and whether
+    // the model shows its axes.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<bool>("axes");
+    QTest::addColumn<bool>("fromKeptFrame");
+    // A change no repaint was asked for shows only in a picture that is drawn.
+    QTest::newRow("behind the view") << "colour" << true << false << true;
+    // A change whose repaint is still to come is drawn before the picture is read.
+    QTest::newRow("update asked") << "update" << true << false << false;
+    QTest::newRow("repaint soon") << "soon" << true << false << false;
+    // Frames with text are drawn in the window and never kept, nor are small ones.
+    QTest::newRow("axes") << "colour" << true << true << false;
+    QTest::newRow("small scene") << "colour" << false << false << false;
+}
+
+// A picture of the view's size is read from the frame the window shows when that frame was
+// kept, with every pixel the picture drawn on its own has; the window shows the same pixels.
+void TestExport::keptFramePicture()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, keep);
+    QFETCH(bool, axes);
+    QFETCH(bool, fromKeptFrame);
+    const auto restore = qScopeGuard([corners = GLWidget::keptFrameCorners] {
+        GLWidget::keptFrameCorners = corners;
+    });
+    GLWidget::keptFrameCorners = keep ? 0 : 1 << 30;
+    ModelClass *m = openModel(crossingSquares);
+    QVERIFY(m);
+    win->ui.actionViewSurfaceEdges->trigger();
+    m->showAxes = axes;
+    view->addYRotation(0.4f);
+    view->settings.printingQuality = 1;
+    const QImage before = capturedAsBefore(view, 1);
+    if (keep && !axes)
+        QCOMPARE(view->grabFrameBuffer().convertToFormat(QImage::Format_RGB32), before);
+
+    const float clear = view->clearColor[0];
+    const QString name = QString("kept-%1.png").arg(QTest::currentDataTag()).replace(' ', '-');
+    answers = std::make_unique<DialogAnswerer>();
+    answers->then([&](QWidget *w) {
+        if (change == "colour") {
+            view->clearColor[0] = 1;
+        } else {
+            m->rotateX(0.3f);
+            if (change == "update")
+                view->update();
+            else
+                view->repaintSoon();
+        }
+        DialogAnswerer::acceptFile(qobject_cast<QFileDialog *>(w), name);
+    });
+    view->save2pic();
+    const QImage saved = QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32);
+    const QImage after = capturedAsBefore(view, 1);
+    view->clearColor[0] = clear;
+    QVERIFY(after != before);
+    QVERIFY(saved == (fromKeptFrame ? before : after));
 }
 
 void TestExport::vectorPageAsBefore_data()

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QStatusBar>
+#include <QScopeGuard>
 #include <QWindow>
 
 #include <GL/gl.h>
@@ -70,6 +71,8 @@ private slots:
     void refreshKeepsTheFrame();
     void hidingRepaintsOnce_data();
     void hidingRepaintsOnce();
+    void exposedViewShowsKeptFrame_data();
+    void exposedViewShowsKeptFrame();
 };
 
 void TestView::lightsMenu()
@@ -271,6 +274,50 @@ void TestView::hidingRepaintsOnce()
              qPrintable(QStringLiteral("%1 frames, %2 exposes")
                             .arg(view->framesDrawn - frames)
                             .arg(exposes.count)));
+}
+
+void TestView::exposedViewShowsKeptFrame_data()
+{
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("kept frame") << true;
+    QTest::newRow("small scene") << false;
+}
+
+// A window that covered the view and goes away exposes it: a kept frame is shown again as it
+// was, without drawing the scene; a frame that was not kept is drawn anew.
+void TestView::exposedViewShowsKeptFrame()
+{
+    QFETCH(bool, keep);
+    const auto restore = qScopeGuard([corners = GLWidget::keptFrameCorners] {
+        GLWidget::keptFrameCorners = corners;
+    });
+    GLWidget::keptFrameCorners = keep ? 0 : 1 << 30;
+    auto win = showWindow();
+    QVERIFY(win);
+    GLWidget *view = win->ui.glWidget;
+    addModel(view, QStringLiteral("m"));
+    view->updateGL();
+    settle(view);
+    const QImage shown = view->grabFrameBuffer();
+    const int frames = view->framesDrawn;
+    EventCount exposes(view->windowHandle(), {QEvent::Expose});
+    {
+        // Over the middle of the view, taking no focus from the main window.
+        QWidget cover(nullptr, Qt::ToolTip | Qt::WindowDoesNotAcceptFocus);
+        cover.setAttribute(Qt::WA_ShowWithoutActivating);
+        cover.setGeometry(QRect(view->mapToGlobal(QPoint(view->width() / 4, view->height() / 4)),
+                                view->size() / 2));
+        cover.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cover));
+    }
+    QTRY_VERIFY(exposes.count > 0);
+    QTest::qWait(100);
+    if (keep) {
+        QCOMPARE(view->framesDrawn, frames);
+        QCOMPARE(view->grabFrameBuffer(), shown);
+    } else {
+        QVERIFY(view->framesDrawn > frames);
+    }
 }
 
 QTEST_MAIN(TestView)
