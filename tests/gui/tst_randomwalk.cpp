@@ -5,7 +5,8 @@
 // steps.
 //
 // VISTREL_WALK_SEED=kind:seed walks that seed alone (kind is a name of `kinds`, or its index),
-// VISTREL_WALK_STEPS sets the number of steps of each walk.
+// VISTREL_WALK_KEPT=1 with every frame kept, VISTREL_WALK_STEPS sets the number of steps of
+// each walk.
 
 #include "guifixture.h"
 
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -139,6 +141,7 @@ int kindIndex(const QString &name)
 struct WalkLog {
     std::mutex lock;
     std::string header;
+    bool kept = false; // every frame kept
     std::vector<std::string> steps;
     std::atomic<long long> lastStep{0};
     std::atomic<bool> running{false};
@@ -168,9 +171,10 @@ struct WalkLog {
     {
         if (!running)
             return;
-        std::fprintf(stderr, "\nWALK FAILED (%s): %s\nreplay: VISTREL_WALK_SEED=%s "
+        std::fprintf(stderr, "\nWALK FAILED (%s): %s\nreplay: VISTREL_WALK_SEED=%s%s "
                              "VISTREL_WALK_STEPS=%zu test_gui_randomwalk walk\nsteps:\n",
-                     why, header.c_str(), header.c_str(), steps.size());
+                     why, header.c_str(), header.c_str(), kept ? " VISTREL_WALK_KEPT=1" : "",
+                     steps.size());
         for (size_t i = 0; i < steps.size(); ++i)
             std::fprintf(stderr, "  %zu: %s\n", i + 1, steps[i].c_str());
         std::fflush(stderr);
@@ -665,19 +669,27 @@ void TestRandomWalk::walk_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<uint>("seed");
     QTest::addColumn<int>("steps");
+    // Every frame drawn off the screen and kept, as a big model's are.
+    QTest::addColumn<bool>("keptFrames");
     const QString chosen = qEnvironmentVariable("VISTREL_WALK_SEED");
     if (!chosen.isEmpty()) {
         const int kind = kindIndex(chosen.section(QLatin1Char(':'), 0, 0));
         const uint seed = chosen.section(QLatin1Char(':'), 1).toUInt();
-        QTest::newRow(qPrintable(chosen)) << kind << seed << stepsPerWalk(400);
+        QTest::newRow(qPrintable(chosen)) << kind << seed << stepsPerWalk(400)
+                                          << qEnvironmentVariableIsSet("VISTREL_WALK_KEPT");
         return;
     }
     // The suite's fixed walks: two seeds of every kind.
     for (int k = 0; k < kindCount; ++k) {
         for (uint seed : {1u, 2u}) {
             const QString name = QString::fromLatin1(kinds[k].name) + QLatin1Char(':') + QString::number(seed);
-            QTest::newRow(qPrintable(name)) << k << seed << stepsPerWalk(80);
+            QTest::newRow(qPrintable(name)) << k << seed << stepsPerWalk(80) << false;
         }
+    }
+    for (const char *kind : {"surface", "grids", "derived"}) {
+        const QString name = QString::fromLatin1(kind) + QLatin1String(":3 kept frames");
+        QTest::newRow(qPrintable(name)) << kindIndex(QLatin1String(kind)) << 3u << stepsPerWalk(80)
+                                        << true;
     }
 }
 
@@ -686,7 +698,13 @@ void TestRandomWalk::walk()
     QFETCH(int, kind);
     QFETCH(uint, seed);
     QFETCH(int, steps);
+    QFETCH(bool, keptFrames);
     QVERIFY2(kind >= 0 && kind < kindCount, "unknown kind");
+    const auto restore = qScopeGuard([corners = GLWidget::keptFrameCorners] {
+        GLWidget::keptFrameCorners = corners;
+    });
+    if (keptFrames)
+        GLWidget::keptFrameCorners = 0;
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     auto win = windowOfKind(kind, dir.path());
@@ -694,6 +712,7 @@ void TestRandomWalk::walk()
 
     const QString header = QString::fromLatin1(kinds[kind].name) + QLatin1Char(':') + QString::number(seed);
     walkLog.start(header.toStdString());
+    walkLog.kept = keptFrames;
     std::mt19937 rng(seed);
     Walker walker(win.get(), dir.path());
     int taken = 0;
