@@ -117,7 +117,10 @@ double clickMs(GLWidget *view, Qt::KeyboardModifiers keys, QPoint at)
 
 double passMs(GLWidget *view, ModelClass *m, QPoint at, int mode)
 {
-    // What the last redraw left to the renderer is not the pick's.
+    // What the window queued before the click is handled before it, as the event loop
+    // handles it before a user's click; what the last redraw left to the renderer is not
+    // the pick's either.
+    QCoreApplication::processEvents();
     view->makeCurrent();
     glFinish();
     QElapsedTimer timer;

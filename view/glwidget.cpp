@@ -163,6 +163,8 @@ void GLWidget::paintGL()
         // Lines and points start as wide as a picture's do.
         glLineWidth(float(settings.lineThickness));
         glPointSize(float(settings.pointThickness));
+        if (!selectionWarmedUp && modelList.count() > 1)
+            QTimer::singleShot(0, this, &GLWidget::warmUpSelection);
         if (drawKeptFrame())
             return;
         glDrawBuffer(GL_BACK);

@@ -216,6 +216,12 @@ private:
     void addDerivedModel(int kind);
     ModelClass *newJointModel() const;
 
+    // The GL builds its selection pass the first time it runs, which takes longer than a
+    // pick: after the first frame of a model, a pass that picks nothing runs once while the
+    // event loop idles.
+    void warmUpSelection();
+    bool selectionWarmedUp = false;
+
     // --- the kept frame ---
     // The scene as paintGL draws it, into whatever framebuffer is bound.
     void drawScene();

@@ -299,3 +299,26 @@ void GLWidget::fmzcm()
     modelList.current()->fillMissingMaterials();
     updateInterface();
 }
+
+void GLWidget::warmUpSelection()
+{
+    if (selectionWarmedUp || modelList.count() <= 1 || !isValid())
+        return;
+    selectionWarmedUp = true;
+    makeCurrent();
+    // A point and an empty triangle, under a name, in the state the last frame left.
+    GLuint buffer[8];
+    glSelectBuffer(8, buffer);
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+    glBegin(GL_POINTS);
+    glVertex3f(0, 0, 0);
+    glEnd();
+    glBegin(GL_TRIANGLES);
+    for (int corner = 0; corner < 3; ++corner)
+        glVertex3f(0, 0, 0);
+    glEnd();
+    glPopName();
+    glRenderMode(GL_RENDER);
+}

@@ -5,6 +5,7 @@
 #include "tests/support/failingallocation.h"
 #include "tests/support/testsupport.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <climits>
@@ -352,6 +353,73 @@ private slots:
             QCOMPARE(m.selFaceCount[corners], int(chosen.size()) / corners);
             QCOMPARE(std::vector<int>(m.selFaceList[corners].begin(), m.selFaceList[corners].end()), chosen);
         }
+    }
+
+    void pickDataOfManyParts_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::newRow("one part") << (1 << 30);
+        QTest::newRow("parts of 7 triangles") << 7;
+        QTest::newRow("a triangle a part") << 1;
+    }
+    // What picking reads, built by several threads in parts of triangles: the triangles'
+    // corners and cells in drawing order, across triangles and quadrilaterals, and the view
+    // points, gathered by ranges of as many vertices: the faces' vertices in vertex order,
+    // those no face uses left out.
+    void pickDataOfManyParts()
+    {
+        QFETCH(int, part);
+        const auto restore = qScopeGuard([p = MeshClass::fanPartTriangles] {
+            MeshClass::fanPartTriangles = p;
+        });
+        MeshClass::fanPartTriangles = part;
+        MeshClass m;
+        const int vertices = 300;
+        std::vector<double> xyz;
+        for (int v = 0; v < vertices; ++v)
+            xyz.insert(xyz.end(), {double(v), 2.0 * v, 3.0 * v});
+        setVertices(m, xyz);
+        // Every vertex that is a multiple of 3 stays unused.
+        const auto vertex = [](int k) { return 3 * (k / 2) + 1 + k % 2; };
+        std::vector<int> corners3, corners4;
+        for (int c = 0; c < 41; ++c)
+            for (int i = 0; i < 3; ++i)
+                corners3.push_back(vertex((c * 5 + i * 11) % 200));
+        for (int c = 0; c < 23; ++c)
+            for (int i = 0; i < 4; ++i)
+                corners4.push_back(vertex((c * 7 + i * 13) % 200));
+        addCells(m, 3, corners3);
+        addCells(m, 4, corners4);
+        QCOMPARE(m.buildView({}, 0, 0, 0, false, 0), false);
+        QCOMPARE(m.restoreTriangleVertices(), 0);
+        QCOMPARE(m.buildPickTable(), 0);
+        QCOMPARE(m.buildViewPoints(), 0);
+
+        std::vector<float> expectedCorners;
+        std::vector<int> expectedPicks;
+        std::vector<int> used;
+        for (int n : {3, 4}) {
+            for (int f = 0; f < m.faceCount[n]; ++f) {
+                const int *r = m.faceList[n].data() + size_t(f) * (n + 3);
+                for (int q = 1; q + 1 < n; ++q) {
+                    for (int c : {r[0], r[q], r[q + 1]})
+                        expectedCorners.insert(expectedCorners.end(),
+                                               {float(c), float(2.0 * c), float(3.0 * c)});
+                    expectedPicks.insert(expectedPicks.end(), {r[n + 1], r[n + 2]});
+                }
+                used.insert(used.end(), r, r + n);
+            }
+        }
+        QCOMPARE(m.triangleVertexCount, int(expectedCorners.size()) / 3);
+        QCOMPARE(std::vector<float>(m.triangleVertices.begin(), m.triangleVertices.end()),
+                 expectedCorners);
+        QCOMPARE(std::vector<int>(m.pickTable.begin(), m.pickTable.end()), expectedPicks);
+        std::sort(used.begin(), used.end());
+        used.erase(std::unique(used.begin(), used.end()), used.end());
+        QCOMPARE(m.viewPointCount, int(used.size()));
+        QCOMPARE(std::vector<int>(m.viewPointIds.begin(), m.viewPointIds.end()), used);
+        for (size_t i = 0; i < used.size(); ++i)
+            QCOMPARE(m.viewPoints[3 * i + 2], 3.0 * used[i]);
     }
 
     void pentagonFan()

@@ -513,25 +513,41 @@ int MeshClass::triangleBatchSize = 1 << 16;
 
 namespace {
 
+// Runs walk(from, to, triangles) for the parts of `part` triangles of the `count` fan
+// triangles from triangle `first` on, which several threads take in turn: `from` and `to`
+// count from `first`, and triangles(f) calls f as forEachFanTriangle does for the part's
+// triangles.
+template <class Walk>
+void inFanParts(const MeshClass &mesh, long long first, long long count, long long part,
+                const Walk &walk)
+{
+    const int parts = int((count + part - 1) / part);
+    runParts(parts, workerThreads(), [&](int p) {
+        const long long from = p * part, to = std::min(count, from + part);
+        const FanPosition at = fanPosition(mesh.faceCount, first + from);
+        walk(from, to, [&](auto &&f) {
+            forFanTriangles(mesh.faceList, mesh.faceCount, 3, at, to - from, f);
+        });
+    });
+}
+
 // Writes the corners and normals of the `count` fan triangles from triangle `first` on to
-// `corners` and `normals`, in parts of `part` triangles that several threads take in turn;
-// `smooth` holds the normalised normal sums of the vertices, or is null for flat normals.
+// `corners` and `normals` (or the corners alone when it is null), in parts of `part`
+// triangles; `smooth` holds the normalised normal sums of the vertices, or is null for
+// flat normals.
 void fanInParts(const MeshClass &mesh, long long first, long long count, long long part,
                 float *corners, float *normals, const float *smooth)
 {
     const double *xyz = mesh.vertices.data();
-    const int parts = int((count + part - 1) / part);
-    runParts(parts, workerThreads(), [&](int p) {
-        const long long from = p * part, to = std::min(count, from + part);
+    inFanParts(mesh, first, count, part, [&](long long from, long long, const auto &triangles) {
         float *pv = corners + 9 * from;
-        float *pn = normals + 9 * from;
-        const FanPosition at = fanPosition(mesh.faceCount, first + from);
-        forFanTriangles(mesh.faceList, mesh.faceCount, 3, at, to - from,
-                        [&](const int *, int, int c0, int c1, int c2) {
-                            putPoint(putPoint(putPoint(pv, xyz, c0), xyz, c1), xyz, c2);
-                            pn = putCornerNormals(pn, pv, smooth, c0, c1, c2);
-                            pv += 9;
-                        });
+        float *pn = normals ? normals + 9 * from : nullptr;
+        triangles([&](const int *, int, int c0, int c1, int c2) {
+            putPoint(putPoint(putPoint(pv, xyz, c0), xyz, c1), xyz, c2);
+            if (pn)
+                pn = putCornerNormals(pn, pv, smooth, c0, c1, c2);
+            pv += 9;
+        });
     });
 }
 
@@ -598,11 +614,14 @@ void MeshClass::fillPickTable()
 {
     pickTable.clear();
     allocateOrThrow(pickTable, size_t(triangleVertexCount / 3) * 2);
-    int *pick = pickTable.data();
-    forEachFanTriangle(faceList, faceCount, 3, [&](const int *r, int n, int, int, int) {
-        *pick++ = r[n + 1];
-        *pick++ = r[n + 2];
-    });
+    inFanParts(*this, 0, triangleVertexCount / 3, std::max(fanPartTriangles, 1),
+               [&](long long from, long long, const auto &triangles) {
+                   int *pick = pickTable.data() + 2 * from;
+                   triangles([&](const int *r, int n, int, int, int) {
+                       *pick++ = r[n + 1];
+                       *pick++ = r[n + 2];
+                   });
+               });
 }
 
 int MeshClass::restoreTriangleNormals()
@@ -625,11 +644,8 @@ int MeshClass::restoreTriangleVertices()
         if (3 * fanTriangleCount(faceCount) != triangleVertexCount)
             throw ERROR_NO_MEMORY; // nothing left to make them from
         allocateOrThrow(triangleVertices, size_t(triangleVertexCount) * 3);
-        float *pv = triangleVertices.data();
-        const double *xyz = vertices.data();
-        forEachFanTriangle(faceList, faceCount, 3, [&](const int *, int, int c0, int c1, int c2) {
-            pv = putPoint(putPoint(putPoint(pv, xyz, c0), xyz, c1), xyz, c2);
-        });
+        fanInParts(*this, 0, triangleVertexCount / 3, std::max(fanPartTriangles, 1),
+                   triangleVertices.data(), nullptr, nullptr);
         return NO_ERROR;
     });
     // Without its coordinates no triangle is left.
@@ -746,25 +762,42 @@ int MeshClass::buildViewPoints()
     return buildDeferred(viewPointsDeferred, "buildViewPoints", clear, [this] {
         if (fanTriangleCount(faceCount) == 0)
             return;
+        // The fan triangles' corners are the faces' vertices. Threads may mark one vertex
+        // together: the marks are relaxed atomic stores of the same value.
         HeapArray<unsigned char> used;
         allocateOrThrow(used, size_t(CountOfVertices));
-        for (int n = 3; n < FACE_TABLE_SIZE; ++n) {
-            const int *r = faceList[n].data();
-            for (int face = 0; face < faceCount[n]; ++face, r += n + 3)
-                for (int i = 0; i < n; ++i)
-                    used[r[i]] = 1;
-        }
-        const int count = int(std::count(used.begin(), used.end(), 1));
+        unsigned char *mark = used.data();
+        inFanParts(*this, 0, fanTriangleCount(faceCount), std::max(fanPartTriangles, 1),
+                   [&](long long, long long, const auto &triangles) {
+                       triangles([&](const int *, int, int c0, int c1, int c2) {
+                           for (int c : {c0, c1, c2})
+                               __atomic_store_n(mark + c, 1, __ATOMIC_RELAXED);
+                       });
+                   });
+        // The marked vertices in order, counted and then copied by ranges of at least as
+        // many vertices as a part has triangles.
+        const int ranges = std::clamp(CountOfVertices / std::max(fanPartTriangles, 1), 1,
+                                      workerThreads());
+        std::vector<int> before(size_t(ranges) + 1, 0);
+        const auto rangeStart = [&](int r) { return int(chunkStart(size_t(CountOfVertices), ranges, r)); };
+        runParts(ranges, ranges, [&](int r) {
+            before[size_t(r) + 1] = int(std::count(mark + rangeStart(r), mark + rangeStart(r + 1), 1));
+        });
+        for (int r = 0; r < ranges; ++r)
+            before[size_t(r) + 1] += before[size_t(r)];
+        const int count = before.back();
         allocateOrThrow(viewPointIds, size_t(count));
         allocateOrThrow(viewPoints, size_t(count) * 3);
-        int *id = viewPointIds.data();
-        double *out = viewPoints.data();
-        for (int v = 0; v < CountOfVertices; ++v) {
-            if (used[v]) {
-                *id++ = v;
-                out = std::copy(vertices.data() + 3 * size_t(v), vertices.data() + 3 * size_t(v) + 3, out);
+        runParts(ranges, ranges, [&](int r) {
+            int *id = viewPointIds.data() + before[size_t(r)];
+            double *out = viewPoints.data() + 3 * size_t(before[size_t(r)]);
+            for (int v = rangeStart(r); v < rangeStart(r + 1); ++v) {
+                if (mark[v]) {
+                    *id++ = v;
+                    out = std::copy_n(vertices.data() + 3 * size_t(v), 3, out);
+                }
             }
-        }
+        });
         viewPointCount = count;
     });
 }
