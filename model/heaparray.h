@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/parallelwork.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -104,7 +106,7 @@ public:
         }
         if (!allocateUninitialised(other.n))
             return false;
-        std::copy(other.p, other.p + other.n, p);
+        copyValues(other.p, other.n, p);
         return true;
     }
 
@@ -113,7 +115,7 @@ public:
     {
         if (!allocateUninitialised(count))
             return false;
-        std::copy(src, src + count, p);
+        copyValues(src, count, p);
         return true;
     }
 
@@ -136,6 +138,25 @@ private:
     {
         const size_t c = count ? count : 1;
         return c > std::numeric_limits<size_t>::max() / sizeof(T) ? 0 : c * sizeof(T);
+    }
+
+    // Copies plain values; a big block is copied by several threads, which also share the
+    // clearing of the fresh pages it lands in.
+    static void copyValues(const T *from, size_t count, T *to)
+    {
+        constexpr size_t threadBytes = size_t(8) << 20;
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            if (count * sizeof(T) >= 2 * threadBytes) {
+                const int threads = threadsFor(count * sizeof(T), threadBytes);
+                runThreads(threads, [&](int t) {
+                    const size_t begin = chunkStart(count, threads, t);
+                    const size_t end = chunkStart(count, threads, t + 1);
+                    std::memcpy(to + begin, from + begin, (end - begin) * sizeof(T));
+                });
+                return;
+            }
+        }
+        std::copy(from, from + count, to);
     }
 
     bool make(size_t count, bool zeroed)

@@ -149,6 +149,24 @@ private slots:
         QCOMPARE(a[2], 2.5);
     }
 
+    // A block big enough to be copied by several threads comes out whole, up to its last
+    // element, whether copied or assigned; an odd length leaves no part's edge behind.
+    void bigCopies()
+    {
+        const size_t count = (size_t(40) << 20) / sizeof(int) + 7;
+        HeapArray<int> a;
+        QVERIFY(a.allocateUninitialised(count));
+        for (size_t i = 0; i < count; ++i)
+            a[i] = int(i * 2654435761u);
+        HeapArray<int> copied, assigned;
+        QVERIFY(copied.copyFrom(a));
+        QVERIFY(assigned.assign(a.data() + 1, count - 1));
+        QCOMPARE(copied.size(), count);
+        QVERIFY(std::equal(a.begin(), a.end(), copied.begin(), copied.end()));
+        QCOMPARE(assigned.size(), count - 1);
+        QVERIFY(std::equal(a.begin() + 1, a.end(), assigned.begin(), assigned.end()));
+    }
+
     // Moves hand the storage over; copies are deep; tables of arrays free every row.
     void movesCopiesAndTables()
     {
