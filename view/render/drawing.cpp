@@ -192,12 +192,12 @@ void compileIsolines(BasicClass &b, bool coloredIsolines)
 }
 
 // The selected faces as list +3 (its name free), or in a vertex buffer when they are many;
-// the vertex array is on.
-void compileSelectedFaces(BasicClass &b)
+// the vertex array is on. True when they went into the list.
+bool compileSelectedFaces(BasicClass &b)
 {
     if (!holds(b.selectedFaceVertices, b.selectedFaceVertexCount, 3)) {
         BasicClass::deleteTriangleBuffer(b.selectedFaceBuffer);
-        return;
+        return false;
     }
     const bool normals = holds(b.selectedFaceNormals, b.selectedFaceVertexCount, 3);
     if (QOpenGLFunctions *gl = bufferFunctionsFor(b.selectedFaceVertexCount)) {
@@ -208,7 +208,7 @@ void compileSelectedFaces(BasicClass &b)
         };
         if (uploadTriangles(gl, b.selectedFaceBuffer, b.selectedFaceVertexCount, normals,
                             nullptr, nullptr, fill))
-            return;
+            return false;
     }
     BasicClass::deleteTriangleBuffer(b.selectedFaceBuffer);
     if (normals) {
@@ -220,6 +220,7 @@ void compileSelectedFaces(BasicClass &b)
     glDrawArrays(GL_TRIANGLES, 0, b.selectedFaceVertexCount);
     glEndList();
     glDisableClientState(GL_NORMAL_ARRAY);
+    return true;
 }
 
 } // namespace
@@ -258,9 +259,12 @@ void BasicClass::compileLists(int funcIndex, const double *points, int pointCoun
     }
     glDeleteLists(GLuint(listBase), 5);
     glEnableClientState(GL_VERTEX_ARRAY);
+    // Whether any vertices went through the list compiler.
+    bool listed = false;
 
     if (showPoints) {
         glNewList(listBase, GL_COMPILE);
+        listed = listed || (points && pointCount > 0);
         if (points && pointCount > 0) {
             glVertexPointer(3, GL_DOUBLE, 0, points);
             glDrawArrays(GL_POINTS, 0, pointCount);
@@ -269,6 +273,7 @@ void BasicClass::compileLists(int funcIndex, const double *points, int pointCoun
     }
 
     if (edgesMode != 0 && holds(edgeLinePoints, edgeLinePointCount, 3)) {
+        listed = true;
         glNewList(listBase + 1, GL_COMPILE);
         glVertexPointer(3, GL_FLOAT, 0, edgeLinePoints.data());
         glDrawArrays(GL_LINES, 0, edgeLinePointCount);
@@ -281,8 +286,10 @@ void BasicClass::compileLists(int funcIndex, const double *points, int pointCoun
     if (!gl)
         deleteTriangleBuffer(faceBuffer);
     if (triangles) {
-        if (colorLines)
+        if (colorLines) {
             compileIsolines(*this, coloredIsolines);
+            listed = true;
+        }
 
         const bool texture = facesUseColorMap(*this, funcIndex);
         const bool colors = facesUseVertexColors(*this);
@@ -317,6 +324,7 @@ void BasicClass::compileLists(int funcIndex, const double *points, int pointCoun
                 buffered = true;
         }
         if (!buffered) {
+            listed = true;
             glNewList(listBase + 2, GL_COMPILE);
             const bool filled = drawFaceTriangles(funcIndex, nullptr) == NO_ERROR;
             glEndList();
@@ -325,11 +333,12 @@ void BasicClass::compileLists(int funcIndex, const double *points, int pointCoun
         }
     }
 
-    compileSelectedFaces(*this);
+    listed = compileSelectedFaces(*this) || listed;
     glDisableClientState(GL_VERTEX_ARRAY);
     releaseCompiledRenderData();
     // What the list compiler kept in the heap for its next batch is not needed any more.
-    heapstorage::returnFreeHeap();
+    if (listed)
+        heapstorage::returnFreeHeap();
 }
 
 void BasicClass::compileSelectedFacesList()
