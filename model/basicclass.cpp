@@ -1,5 +1,6 @@
 #include "model/basicclass.h"
 
+#include "model/parallelwork.h"
 #include "model/utils.h"
 #include "model/viewsettings.h"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -247,34 +249,67 @@ int BasicClass::computeSize()
     return catchErrors("computeSize", [this] {
         const int n = std::max(CountOfVertices, 0);
         const double *v = vertices.data();
-        // One pass over the vertices for the box and the sums of the centroid (each axis
-        // summed in vertex order).
+        // The box and the farthest distance from the centroid are taken by ranges of
+        // vertices on several threads (a minimum, a maximum: the same in any order); the
+        // centroid's sums add each axis in vertex order.
+        const int parts = threadsFor(size_t(n), size_t(1) << 17);
+        struct Range {
+            float lo[3], hi[3];
+            float far2 = 0;
+        };
+        std::vector<Range> ranges(static_cast<size_t>(parts));
+        const auto rangeOf = [&](int t, int &from, int &to) {
+            from = int(chunkStart(size_t(n), parts, t));
+            to = int(chunkStart(size_t(n), parts, t + 1));
+        };
         float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0}, sum[3] = {0, 0, 0};
         if (n > 0)
             for (int a = 0; a < 3; ++a)
                 lo[a] = hi[a] = float(v[a]);
-        for (int i = 0; i < n; ++i)
+        runThreads(parts, [&](int t) {
+            int from, to;
+            rangeOf(t, from, to);
+            Range &r = ranges[size_t(t)];
+            std::copy(lo, lo + 3, r.lo);
+            std::copy(hi, hi + 3, r.hi);
+            for (int i = from; i < to; ++i)
+                for (int a = 0; a < 3; ++a) {
+                    const float c = float(v[3 * i + a]);
+                    r.lo[a] = std::min(r.lo[a], c);
+                    r.hi[a] = std::max(r.hi[a], c);
+                }
+        });
+        for (const Range &r : ranges)
             for (int a = 0; a < 3; ++a) {
-                const float c = float(v[3 * i + a]);
-                lo[a] = std::min(lo[a], c);
-                hi[a] = std::max(hi[a], c);
-                sum[a] += c;
+                lo[a] = std::min(lo[a], r.lo[a]);
+                hi[a] = std::max(hi[a], r.hi[a]);
             }
+        for (int i = 0; i < n; ++i)
+            for (int a = 0; a < 3; ++a)
+                sum[a] += float(v[3 * i + a]);
         for (int a = 0; a < 3; ++a) {
             bboxMin[a] = lo[a];
             bboxMax[a] = hi[a];
             centroid[a] = n > 0 ? sum[a] / n : 0;
             halfExtent[a] = (bboxMax[a] - bboxMin[a]) * 0.5f;
         }
-        float far2 = 0;
-        for (int i = 0; i < n; ++i) {
-            float d2 = 0;
-            for (int a = 0; a < 3; ++a) {
-                const float d = float(v[3 * i + a]) - centroid[a];
-                d2 += d * d;
+        runThreads(parts, [&](int t) {
+            int from, to;
+            rangeOf(t, from, to);
+            float far2 = 0;
+            for (int i = from; i < to; ++i) {
+                float d2 = 0;
+                for (int a = 0; a < 3; ++a) {
+                    const float d = float(v[3 * i + a]) - centroid[a];
+                    d2 += d * d;
+                }
+                far2 = std::max(far2, d2);
             }
-            far2 = std::max(far2, d2);
-        }
+            ranges[size_t(t)].far2 = far2;
+        });
+        float far2 = 0;
+        for (const Range &r : ranges)
+            far2 = std::max(far2, r.far2);
         radius = std::sqrt(far2);
 
         if (CountOfFunctions > 0 && vertFuncs) {

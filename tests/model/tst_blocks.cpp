@@ -67,6 +67,50 @@ private slots:
         QVERIFY(qFuzzyCompare(m.radius, float(std::sqrt(3.0))));
     }
 
+    // A block of many vertices, whose box and farthest point are taken by several threads,
+    // has the very floats one pass in vertex order gives, the extremes in any range.
+    void sizeOfManyVertices()
+    {
+        const int n = 700001;
+        std::vector<double> xyz(3 * size_t(n));
+        for (int i = 0; i < n; ++i) {
+            xyz[3 * size_t(i)] = std::sin(i * 0.001) * 1e3 + i * 1e-4;
+            xyz[3 * size_t(i) + 1] = std::cos(i * 0.0007) - (i == n / 3 ? 50 : 0);
+            xyz[3 * size_t(i) + 2] = (i % 997) * 0.125 + (i == n - 1 ? 400 : 0);
+        }
+        MeshClass m;
+        m.CountOfVertices = n;
+        QVERIFY(m.vertices.assign(xyz.data(), xyz.size()));
+        QCOMPARE(m.computeSize(), 0);
+        float lo[3], hi[3], sum[3] = {0, 0, 0};
+        for (int a = 0; a < 3; ++a)
+            lo[a] = hi[a] = float(xyz[size_t(a)]);
+        for (int i = 0; i < n; ++i)
+            for (int a = 0; a < 3; ++a) {
+                const float c = float(xyz[3 * size_t(i) + a]);
+                lo[a] = std::min(lo[a], c);
+                hi[a] = std::max(hi[a], c);
+                sum[a] += c;
+            }
+        float far2 = 0;
+        for (int i = 0; i < n; ++i) {
+            float d2 = 0;
+            for (int a = 0; a < 3; ++a) {
+                const float d = float(xyz[3 * size_t(i) + a]) - sum[a] / n;
+                d2 += d * d;
+            }
+            far2 = std::max(far2, d2);
+        }
+        for (int a = 0; a < 3; ++a) {
+            QCOMPARE(m.bboxMin[a], lo[a]);
+            QCOMPARE(m.bboxMax[a], hi[a]);
+            QCOMPARE(m.centroid[a], sum[a] / n);
+        }
+        QCOMPARE(m.bboxMin[1], float(xyz[3 * size_t(n / 3) + 1]));
+        QCOMPARE(m.bboxMax[2], float(xyz[3 * size_t(n - 1) + 2]));
+        QCOMPARE(m.radius, std::sqrt(far2));
+    }
+
     void sizeOfOneVertex()
     {
         GridClass g;
