@@ -343,6 +343,8 @@ int main(int argc, char **argv)
             } else {
                 focus(view, op.name == QLatin1String("model_information") ? sheet : source);
             }
+            // What the steps before it left to do is not its time.
+            QCoreApplication::processEvents();
             QElapsedTimer timer;
             timer.start();
             built[op.name] = op.run();
