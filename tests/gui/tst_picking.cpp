@@ -4,10 +4,12 @@
 #include "tests/support/blockfixtures.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QSpinBox>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -127,6 +129,15 @@ PickRecord fullSelectionPick(ModelClass &m, int x, int y, int mode, const int vi
     glLoadMatrixf(m.transform->matrix);
     GLuint name = 1;
     m.forEachBlock([&](BasicClass &b) {
+        // Corners a mesh let go after compiling are made for this pass alone, and let go
+        // again.
+        const bool kept = bool(b.triangleVertices);
+        if (mode == 2)
+            b.restoreTriangleVertices();
+        const auto release = qScopeGuard([&] {
+            if (!kept)
+                b.releaseCompiledRenderData();
+        });
         for (int n = 0; n < count(b); ++n) {
             glLoadName(name++);
             if (mode == 1) {
@@ -530,6 +541,9 @@ void fullSelectionRows(int mode)
     if (mode == 2)
         row("cell types", "shallow depth range");
     row("grid slices", "turned");
+    // Faces drawn from vertex buffers, as a big block's are: an element pick reads the
+    // corners from the buffer.
+    row("cell types", "faces in vertex buffers");
     row("far from the origin", "turned");
     row("crowd over the buffer", "plain");
     row("crowd within the buffer", "plain");
@@ -553,6 +567,12 @@ void TestPicking::compareWithFullSelection(int mode)
 {
     QFETCH(QString, scene);
     QFETCH(QString, state);
+    const bool buffered = state == QLatin1String("faces in vertex buffers");
+    const auto restore = qScopeGuard([corners = BasicClass::faceBufferCorners] {
+        BasicClass::faceBufferCorners = corners;
+    });
+    if (buffered)
+        BasicClass::faceBufferCorners = 3;
     ModelWindow s;
     QTemporaryDir dir;
     if (scene == QLatin1String("grid slices")) {
@@ -591,6 +611,9 @@ void TestPicking::compareWithFullSelection(int mode)
     QVERIFY(s.win);
     GLWidget *view = s.view;
     ModelClass &m = *s.model;
+    if (buffered)
+        QVERIFY(std::any_of(m.meshes.begin(), m.meshes.end(),
+                            [](const auto &mesh) { return mesh->faceBuffer.name != 0; }));
     if (state != QLatin1String("plain")) {
         m.transform->rotateX(0.6f);
         m.transform->rotateY(0.9f);
@@ -633,6 +656,10 @@ void TestPicking::compareWithFullSelection(int mode)
             QFAIL(qPrintable(QStringLiteral("at (%1, %2): %3, the full pass gives %4")
                                  .arg(at.x()).arg(at.y()).arg(describe(got), describe(expected))));
         hits += got.kind > 0;
+        // The buffers were read in place: no mesh made its corners again.
+        if (buffered && mode == 2)
+            for (const auto &mesh : m.meshes)
+                QVERIFY(mesh->faceBuffer.name == 0 || !mesh->triangleVertices);
     }
     // The table is only as good as its hits.
     QVERIFY2(hits >= places.size() / 20, qPrintable(QString::number(hits)));

@@ -8,6 +8,7 @@
 // candidate left out has no hit record there either.
 
 #include "model/modelclass.h"
+#include "view/render/glbuffers.h"
 #include "view/render/renderbuild.h"
 
 #include <GL/gl.h>
@@ -29,17 +30,88 @@ constexpr int SELECT_RECORDS = SELECT_BUFFER_SIZE / 4;
 constexpr double POINT_REGION = 15;
 constexpr double ELEMENT_REGION = 1;
 
-// The candidates of a block for a pick mode: its view points, or its drawn triangles.
-// Arrays shorter than their counts give no candidates.
-int candidateCount(const BasicClass &b, int mode)
+// The view points a block is picked among for a point pick; arrays shorter than their
+// counts give none.
+int pointCandidates(const BasicClass &b)
 {
-    if (mode == 1) {
-        const size_t n = size_t(std::max(b.viewPointCount, 0));
-        return b.viewPoints.size() >= 3 * n && b.viewPointIds.size() >= n ? int(n) : 0;
-    }
-    const size_t n = size_t(std::max(b.triangleVertexCount, 0)) / 3;
-    return b.triangleVertices.size() >= 9 * n ? int(n) : 0;
+    const size_t n = size_t(std::max(b.viewPointCount, 0));
+    return b.viewPoints.size() >= 3 * n && b.viewPointIds.size() >= n ? int(n) : 0;
 }
+
+// What each block of a model is picked among, in the order of ModelClass::forEachBlock:
+// its view points for a point pick; for an element pick, the corners of its drawn
+// triangles, nine floats a triangle. A mesh lets its corners go once they are compiled:
+// where its faces are drawn from a vertex buffer, the buffer is read in place (mapped)
+// while the pick lasts; otherwise the corners are made again. Arrays shorter than their
+// counts give no candidates.
+class PickSources
+{
+public:
+    PickSources(ModelClass &m, int mode)
+    {
+        m.forEachBlock([&](BasicClass &b) {
+            const float *corners = nullptr;
+            int count = 0;
+            if (mode == 1) {
+                count = pointCandidates(b);
+            } else {
+                const size_t n = size_t(std::max(b.triangleVertexCount, 0)) / 3;
+                if (!b.triangleVertices)
+                    corners = mapped(b.faceBuffer, b.triangleVertexCount);
+                if (!corners) {
+                    b.restoreTriangleVertices();
+                    if (b.triangleVertices.size() >= 9 * n)
+                        corners = b.triangleVertices.data();
+                }
+                count = corners ? int(n) : 0;
+            }
+            corners_.push_back(corners);
+            counts.push_back(count);
+        });
+    }
+    ~PickSources()
+    {
+        QOpenGLFunctions *gl = GLBuffers::functions();
+        if (!gl)
+            return;
+        for (GLuint name : mappedBuffers) {
+            gl->glBindBuffer(GL_ARRAY_BUFFER, name);
+            GLBuffers::unmapArray();
+        }
+        gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    PickSources(const PickSources &) = delete;
+    PickSources &operator=(const PickSources &) = delete;
+
+    int count(size_t block) const { return block < counts.size() ? counts[block] : 0; }
+    const float *corners(size_t block) const { return corners_[block]; }
+
+private:
+    // The corners at the start of the buffer, when it holds all the block's triangles and
+    // the GL maps it; null otherwise.
+    const float *mapped(const BasicClass::TriangleBuffer &buffer, int corners)
+    {
+        QOpenGLFunctions *gl = buffer.name != 0 && corners > 0 && buffer.vertexCount == corners
+                                   ? GLBuffers::functions()
+                                   : nullptr;
+        if (!gl)
+            return nullptr;
+        gl->glBindBuffer(GL_ARRAY_BUFFER, buffer.name);
+        const void *at = GLBuffers::mapArray(12 * qint64(corners), GLBuffers::MAP_READ);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+        if (!at) {
+            while (glGetError() != GL_NO_ERROR) {
+            }
+            return nullptr;
+        }
+        mappedBuffers.push_back(buffer.name);
+        return static_cast<const float *>(at);
+    }
+
+    std::vector<const float *> corners_;
+    std::vector<int> counts;
+    std::vector<GLuint> mappedBuffers;
+};
 
 // What the candidates of the model that can be hit are: their names (counted from 1 over
 // every candidate, meshes first) in ascending order; for points also the least depth (clip
@@ -228,16 +300,15 @@ private:
     double fixedSlack[3], sizeSlack[3];
 };
 
-void collectCandidates(const BasicClass &b, int mode, const PickVolume &volume, GLuint first,
-                       Candidates &found)
+void collectCandidates(const BasicClass &b, const float *corners, int count, int mode,
+                       const PickVolume &volume, GLuint first, Candidates &found)
 {
-    const int count = candidateCount(b, mode);
     if (count <= 0)
         return;
     if (mode == 1)
         volume.collectPoints(b.viewPoints.data(), count, first, found);
     else
-        volume.collectTriangles(b.triangleVertices.data(), count, first, found);
+        volume.collectTriangles(corners, count, first, found);
 }
 
 // Leaves out the points that cannot be the nearest hit: the hit chosen is the first of
@@ -275,8 +346,9 @@ double drawnWidth(int mode)
     return width;
 }
 
-// Draws the candidate of a block with the given index, under its name.
-void drawCandidate(const BasicClass &b, int mode, int index, GLuint name)
+// Draws the candidate of a block with the given index, under its name; `corners` are the
+// block's triangles' for an element pick.
+void drawCandidate(const BasicClass &b, const float *corners, int mode, int index, GLuint name)
 {
     glLoadName(name);
     if (mode == 1) {
@@ -286,7 +358,7 @@ void drawCandidate(const BasicClass &b, int mode, int index, GLuint name)
         glEnd();
         return;
     }
-    const float *t = b.triangleVertices.data() + 9 * size_t(index);
+    const float *t = corners + 9 * size_t(index);
     glBegin(GL_TRIANGLES);
     glVertex3fv(t);
     glVertex3fv(t + 3);
@@ -328,13 +400,12 @@ void ModelClass::pickElements(int x, int y, int mode, const int viewport[4], boo
     // elements among the drawn triangles, whose coordinates go once compiled and whose
     // cells the pick table, built on the first element pick, names.
     for (auto &mesh : meshes) {
-        if (mode == 1) {
+        if (mode == 1)
             mesh->buildViewPoints();
-        } else {
-            mesh->restoreTriangleVertices();
+        else
             mesh->buildPickTable();
-        }
     }
+    const PickSources sources(*this, mode);
     std::vector<GLuint> buffer(SELECT_BUFFER_SIZE);
     glSelectBuffer(SELECT_BUFFER_SIZE, buffer.data());
     glRenderMode(GL_SELECT);
@@ -365,16 +436,18 @@ void ModelClass::pickElements(int x, int y, int mode, const int viewport[4], boo
     double projection[16];
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     const PickVolume volume(projection, transform->matrix, region, region, drawnWidth(mode));
-    struct Drawn { const BasicClass *block; GLuint first; };
+    struct Drawn { const BasicClass *block; const float *corners; GLuint first; };
     std::vector<Drawn> drawn;
     Candidates candidates;
     bool listed = true;
     try {
         GLuint name = 1;
         forEachBlock([&](BasicClass &block) {
-            drawn.push_back({&block, name});
-            collectCandidates(block, mode, volume, name, candidates);
-            name += GLuint(candidateCount(block, mode));
+            const size_t i = drawn.size();
+            drawn.push_back({&block, sources.corners(i), name});
+            collectCandidates(block, sources.corners(i), sources.count(i), mode, volume, name,
+                              candidates);
+            name += GLuint(sources.count(i));
         });
         if (mode == 1) {
             double depthRange[2] = {0, 1};
@@ -389,10 +462,11 @@ void ModelClass::pickElements(int x, int y, int mode, const int viewport[4], boo
     int hits = -1;
     if (!listed) {
         GLuint name = 1;
+        size_t i = 0;
         forEachBlock([&](BasicClass &block) {
-            const int count = candidateCount(block, mode);
-            for (int n = 0; n < count; ++n)
-                drawCandidate(block, mode, n, name++);
+            for (int n = 0; n < sources.count(i); ++n)
+                drawCandidate(block, sources.corners(i), mode, n, name++);
+            ++i;
         });
         hits = glRenderMode(GL_RENDER);
     } else if (candidates.inside <= SELECT_RECORDS) {
@@ -401,7 +475,7 @@ void ModelClass::pickElements(int x, int y, int mode, const int viewport[4], boo
         for (GLuint n : candidates.names) {
             while (b + 1 < drawn.size() && n >= drawn[b + 1].first)
                 ++b;
-            drawCandidate(*drawn[b].block, mode, int(n - drawn[b].first), n);
+            drawCandidate(*drawn[b].block, drawn[b].corners, mode, int(n - drawn[b].first), n);
         }
         hits = glRenderMode(GL_RENDER);
     } else {
@@ -419,7 +493,7 @@ void ModelClass::pickElements(int x, int y, int mode, const int viewport[4], boo
     int kind = -1, block = -1;
     long long before = 0;
     for (size_t i = 0; i < meshes.size() && kind < 0; ++i) {
-        const int n = candidateCount(*meshes[i], mode);
+        const int n = sources.count(i);
         if (chosen <= before + n) {
             kind = 1;
             block = int(i);
@@ -428,7 +502,7 @@ void ModelClass::pickElements(int x, int y, int mode, const int viewport[4], boo
         }
     }
     for (size_t i = 0; i < grids.size() && kind < 0; ++i) {
-        const int n = candidateCount(*grids[i], mode);
+        const int n = sources.count(meshes.size() + i);
         if (chosen <= before + n) {
             kind = 2;
             block = int(i);
