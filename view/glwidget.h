@@ -85,8 +85,10 @@ public:
     SelectionFrustum *selectionFrustum = nullptr;
     bool leftButton = false;
     QImage grabbedFrame;
-    // Frames drawn on the screen so far (pictures drawn off the screen don't count).
+    // Frames drawn on the screen so far (pictures drawn off the screen don't count), and
+    // kept frames shown again on an expose without drawing.
     int framesDrawn = 0;
+    int keptFramesShown = 0;
     // Frames of at least this many triangle corners are drawn off the screen and kept: the
     // window shows the kept frame again when the window system asks for it, instead of
     // drawing it anew, and a picture of the view's size is read from it.

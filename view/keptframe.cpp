@@ -108,6 +108,7 @@ bool GLWidget::eventFilter(QObject *watched, QEvent *event)
         makeCurrent();
         if (presentKeptFrame()) {
             swapBuffers();
+            ++keptFramesShown;
             return true;
         }
         keptFrameValid = false;

@@ -300,6 +300,7 @@ void TestView::exposedViewShowsKeptFrame()
     settle(view);
     const QImage shown = view->grabFrameBuffer();
     const int frames = view->framesDrawn;
+    const int shownAgain = view->keptFramesShown;
     EventCount exposes(view->windowHandle(), {QEvent::Expose});
     {
         // Over the middle of the view, taking no focus from the main window.
@@ -310,13 +311,16 @@ void TestView::exposedViewShowsKeptFrame()
         cover.show();
         QVERIFY(QTest::qWaitForWindowExposed(&cover));
     }
-    QTRY_VERIFY(exposes.count > 0);
-    QTest::qWait(100);
+    // The display may be slow to expose when other tests' windows share it; those windows
+    // may expose the view too.
+    QTRY_VERIFY_WITH_TIMEOUT(exposes.count > 0, 60000);
     if (keep) {
-        QCOMPARE(view->framesDrawn, frames);
+        QTRY_VERIFY(view->keptFramesShown > shownAgain);
+        QVERIFY(view->framesDrawn - frames <= exposes.count - (view->keptFramesShown - shownAgain));
         QCOMPARE(view->grabFrameBuffer(), shown);
     } else {
-        QVERIFY(view->framesDrawn > frames);
+        QTRY_VERIFY(view->framesDrawn > frames);
+        QCOMPARE(view->keptFramesShown, shownAgain);
     }
 }
 
