@@ -234,8 +234,10 @@ private:
     // Draws the frame into the picture targets of the view's size and shows it in the
     // window; false, with nothing drawn, where the frame can't be kept.
     bool drawKeptFrame();
-    // Copies the kept frame into the window's back buffer; false where the GL refuses.
-    bool presentKeptFrame();
+    // The kept frame, resolved, when there is one of the view's size; null otherwise.
+    QGLFramebufferObject *keptFrame() const;
+    // Copies a resolved frame into the window's back buffer; false where the GL refuses.
+    bool presentKeptFrame(QGLFramebufferObject *kept);
     // The kept frame, resolved, once the repaints asked for are drawn, when it shows the
     // view as it is at its size; null otherwise.
     QGLFramebufferObject *currentKeptFrame();

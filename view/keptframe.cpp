@@ -61,8 +61,7 @@ bool GLWidget::drawKeptFrame()
     captureTarget->bind();
     drawScene();
     captureTarget->release();
-    resolvePicture();
-    keptFrameValid = presentKeptFrame();
+    keptFrameValid = presentKeptFrame(resolvePicture());
     if (!keptFrameValid) {
         keptFramesRefused = true;
         glDrawBuffer(GL_BACK);
@@ -71,11 +70,15 @@ bool GLWidget::drawKeptFrame()
     return true;
 }
 
-bool GLWidget::presentKeptFrame()
+QGLFramebufferObject *GLWidget::keptFrame() const
 {
-    QGLFramebufferObject *kept = captureResolved ? captureResolved.get() : captureTarget.get();
-    if (!kept)
-        return false;
+    if (!keptFrameValid || !captureTarget || captureTarget->size() != QSize(width(), height()))
+        return nullptr;
+    return captureResolved ? captureResolved.get() : captureTarget.get();
+}
+
+bool GLWidget::presentKeptFrame(QGLFramebufferObject *kept)
+{
     while (glGetError() != GL_NO_ERROR) {
     }
     glDrawBuffer(GL_BACK);
@@ -95,23 +98,22 @@ QGLFramebufferObject *GLWidget::currentKeptFrame()
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
     if (QWidget *top = window())
         QCoreApplication::sendPostedEvents(top, QEvent::UpdateRequest);
-    if (!keptFrameValid || !captureTarget || captureTarget->size() != QSize(width(), height()))
-        return nullptr;
-    return captureResolved ? captureResolved.get() : captureTarget.get();
+    return keptFrame();
 }
 
 bool GLWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Expose && watched == windowHandle() && keptFrameValid
-        && !repaintWanted && testAttribute(Qt::WA_Mapped) && windowHandle()->isExposed()
-        && captureTarget && captureTarget->size() == QSize(width(), height())) {
-        makeCurrent();
-        if (presentKeptFrame()) {
-            swapBuffers();
-            ++keptFramesShown;
-            return true;
+    if (event->type() == QEvent::Expose && watched == windowHandle() && !repaintWanted
+        && testAttribute(Qt::WA_Mapped) && windowHandle()->isExposed()) {
+        if (QGLFramebufferObject *kept = keptFrame()) {
+            makeCurrent();
+            if (presentKeptFrame(kept)) {
+                swapBuffers();
+                ++keptFramesShown;
+                return true;
+            }
+            keptFrameValid = false;
         }
-        keptFrameValid = false;
     }
     return QGLWidget::eventFilter(watched, event);
 }
