@@ -436,7 +436,7 @@ void ModelClass::pickElements(int x, int y, int mode, const int viewport[4], boo
     double projection[16];
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     const PickVolume volume(projection, transform->matrix, region, region, drawnWidth(mode));
-    struct Drawn { const BasicClass *block; const float *corners; GLuint first; };
+    struct Drawn { const BasicClass *block; GLuint first; };
     std::vector<Drawn> drawn;
     Candidates candidates;
     bool listed = true;
@@ -444,7 +444,7 @@ void ModelClass::pickElements(int x, int y, int mode, const int viewport[4], boo
         GLuint name = 1;
         forEachBlock([&](BasicClass &block) {
             const size_t i = drawn.size();
-            drawn.push_back({&block, sources.corners(i), name});
+            drawn.push_back({&block, name});
             collectCandidates(block, sources.corners(i), sources.count(i), mode, volume, name,
                               candidates);
             name += GLuint(sources.count(i));
@@ -475,7 +475,7 @@ void ModelClass::pickElements(int x, int y, int mode, const int viewport[4], boo
         for (GLuint n : candidates.names) {
             while (b + 1 < drawn.size() && n >= drawn[b + 1].first)
                 ++b;
-            drawCandidate(*drawn[b].block, drawn[b].corners, mode, int(n - drawn[b].first), n);
+            drawCandidate(*drawn[b].block, sources.corners(b), mode, int(n - drawn[b].first), n);
         }
         hits = glRenderMode(GL_RENDER);
     } else {
