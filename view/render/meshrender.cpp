@@ -513,14 +513,14 @@ int MeshClass::triangleBatchSize = 1 << 16;
 
 namespace {
 
-// Runs walk(from, to, triangles) for the parts of `part` triangles of the `count` fan
-// triangles from triangle `first` on, which several threads take in turn: `from` and `to`
-// count from `first`, and triangles(f) calls f as forEachFanTriangle does for the part's
-// triangles.
+// Runs walk(from, to, triangles) for the parts of MeshClass::fanPartTriangles triangles of
+// the `count` fan triangles from triangle `first` on, which several threads take in turn:
+// `from` and `to` count from `first`, and triangles(f) calls f as forEachFanTriangle does
+// for the part's triangles.
 template <class Walk>
-void inFanParts(const MeshClass &mesh, long long first, long long count, long long part,
-                const Walk &walk)
+void inFanParts(const MeshClass &mesh, long long first, long long count, const Walk &walk)
 {
+    const long long part = std::max(MeshClass::fanPartTriangles, 1);
     const int parts = int((count + part - 1) / part);
     runParts(parts, workerThreads(), [&](int p) {
         const long long from = p * part, to = std::min(count, from + part);
@@ -532,14 +532,13 @@ void inFanParts(const MeshClass &mesh, long long first, long long count, long lo
 }
 
 // Writes the corners and normals of the `count` fan triangles from triangle `first` on to
-// `corners` and `normals` (or the corners alone when it is null), in parts of `part`
-// triangles; `smooth` holds the normalised normal sums of the vertices, or is null for
-// flat normals.
-void fanInParts(const MeshClass &mesh, long long first, long long count, long long part,
-                float *corners, float *normals, const float *smooth)
+// `corners` and `normals` (or the corners alone when it is null), in parts; `smooth` holds
+// the normalised normal sums of the vertices, or is null for flat normals.
+void fanInParts(const MeshClass &mesh, long long first, long long count, float *corners,
+                float *normals, const float *smooth)
 {
     const double *xyz = mesh.vertices.data();
-    inFanParts(mesh, first, count, part, [&](long long from, long long, const auto &triangles) {
+    inFanParts(mesh, first, count, [&](long long from, long long, const auto &triangles) {
         float *pv = corners + 9 * from;
         float *pn = normals ? normals + 9 * from : nullptr;
         triangles([&](const int *, int, int c0, int c1, int c2) {
@@ -569,8 +568,7 @@ int MeshClass::fanTriangleBatches(const TriangleBatch &draw)
         const long long total = fanTriangleCount(faceCount);
         for (long long first = 0; first < total; first += batch) {
             const long long count = std::min(batch, total - first);
-            fanInParts(*this, first, count, std::max(fanPartTriangles, 1), corners.data(),
-                       normals.data(), sums.data());
+            fanInParts(*this, first, count, corners.data(), normals.data(), sums.data());
             draw(corners.data(), normals.data(), int(3 * first), int(3 * count));
         }
         return NO_ERROR;
@@ -589,8 +587,7 @@ int MeshClass::fanTrianglesInto(float *corners, float *normals)
         HeapArray<float> sums;
         if (smoothNormals)
             vertexNormalSums(sums);
-        fanInParts(*this, 0, fanTriangleCount(faceCount), std::max(fanPartTriangles, 1),
-                   corners, normals, sums.data());
+        fanInParts(*this, 0, fanTriangleCount(faceCount), corners, normals, sums.data());
         return NO_ERROR;
     });
     if (code != NO_ERROR)
@@ -614,7 +611,7 @@ void MeshClass::fillPickTable()
 {
     pickTable.clear();
     allocateOrThrow(pickTable, size_t(triangleVertexCount / 3) * 2);
-    inFanParts(*this, 0, triangleVertexCount / 3, std::max(fanPartTriangles, 1),
+    inFanParts(*this, 0, triangleVertexCount / 3,
                [&](long long from, long long, const auto &triangles) {
                    int *pick = pickTable.data() + 2 * from;
                    triangles([&](const int *r, int n, int, int, int) {
@@ -644,8 +641,7 @@ int MeshClass::restoreTriangleVertices()
         if (3 * fanTriangleCount(faceCount) != triangleVertexCount)
             throw ERROR_NO_MEMORY; // nothing left to make them from
         allocateOrThrow(triangleVertices, size_t(triangleVertexCount) * 3);
-        fanInParts(*this, 0, triangleVertexCount / 3, std::max(fanPartTriangles, 1),
-                   triangleVertices.data(), nullptr, nullptr);
+        fanInParts(*this, 0, triangleVertexCount / 3, triangleVertices.data(), nullptr, nullptr);
         return NO_ERROR;
     });
     // Without its coordinates no triangle is left.
@@ -767,7 +763,7 @@ int MeshClass::buildViewPoints()
         HeapArray<unsigned char> used;
         allocateOrThrow(used, size_t(CountOfVertices));
         unsigned char *mark = used.data();
-        inFanParts(*this, 0, fanTriangleCount(faceCount), std::max(fanPartTriangles, 1),
+        inFanParts(*this, 0, fanTriangleCount(faceCount),
                    [&](long long, long long, const auto &triangles) {
                        triangles([&](const int *, int, int c0, int c1, int c2) {
                            for (int c : {c0, c1, c2})
